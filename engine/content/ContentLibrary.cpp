@@ -1,0 +1,393 @@
+#include "engine/content/ContentLibrary.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path, "", "", "", "cannot be read");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",
+                                           "rotation", "scale",   "components", "children", "template",
+                                           "overrides", "comment"};
+
+}  // namespace
+
+// Builds objects from one file's JSON: first the tree and its components, then the fields, so
+// references may point anywhere in the file.
+class SceneBuilder final : public LoadContext {
+ public:
+  SceneBuilder(ContentLibrary& library, World& world, std::string file)
+      : library_(library), world_(world), file_(std::move(file)) {}
+
+  World& world() override { return world_; }
+  bool hasTemplate(const std::string& name) override { return library_.hasTemplate(name); }
+  SceneObject* resolveObject(const std::string& path) override {
+    std::size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto* root : roots_) {
+      if (root->name != first) continue;
+      if (slash == std::string::npos) return root;
+      if (SceneObject* o = root->find(std::string_view(path).substr(slash + 1))) return o;
+    }
+    // Inside a template, paths may also start below its root.
+    if (roots_.size() == 1)
+      if (SceneObject* o = roots_[0]->find(path)) return o;
+    return nullptr;
+  }
+
+  std::unique_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath) {
+    if (!j.is_object()) throw ContentError(file_, parentPath, "", "", "an object must be a JSON object, got " + jsonKind(j));
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!kObjectKeys.count(it.key())) throw ContentError(file_, path, "", it.key(), "unknown object setting");
+
+    std::unique_ptr<SceneObject> object;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) throw ContentError(file_, path, "", "template", "expected a template name");
+      std::string templ = j["template"].get<std::string>();
+      if (!library_.hasTemplate(templ))
+        throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
+      object = library_.stageTemplate(world_, templ);
+      if (!object) throw ContentError(file_, path, "", "template", "template '" + templ + "' does not load (see above)");
+      if (name.empty()) name = object->name;
+      path = parentPath.empty() ? name : parentPath + "/" + name;
+      object->name = name;
+    } else {
+      if (name.empty()) throw ContentError(file_, parentPath, "", "name", "every object needs a name");
+      object = world_.makeObject(name);
+    }
+    SceneObject* raw = object.get();
+    readObjectSettings(j, *raw, path);
+
+    if (j.contains("components")) {
+      const nlohmann::json& comps = j["components"];
+      if (!comps.is_array()) throw ContentError(file_, path, "", "components", "expected a list of components");
+      for (const nlohmann::json& cj : comps) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+          throw ContentError(file_, path, "", "type", "each component needs a \"type\" name");
+        std::string typeName = cj["type"].get<std::string>();
+        const TypeInfoBase* type = world_.types.find(typeName);
+        if (!type) throw ContentError(file_, path, typeName, "", "unknown component type");
+        for (auto it = cj.begin(); it != cj.end(); ++it)
+          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+            throw ContentError(file_, path, typeName, it.key(), "unknown component setting (fields go under \"fields\")");
+        Component* c = raw->addComponent(*type);
+        if (cj.contains("enabled")) {
+          if (!cj["enabled"].is_boolean()) throw ContentError(file_, path, typeName, "enabled", "expected a boolean");
+          c->setEnabled(cj["enabled"].get<bool>());
+        }
+        if (cj.contains("fields")) pending_.push_back({c, &cj["fields"], path, typeName});
+      }
+    }
+    if (j.contains("overrides")) {
+      const nlohmann::json& ov = j["overrides"];
+      if (!ov.is_object()) throw ContentError(file_, path, "", "overrides", "expected an object");
+      for (auto it = ov.begin(); it != ov.end(); ++it) {
+        // "Type" or "child/path:Type"
+        std::string key = it.key();
+        std::size_t colon = key.rfind(':');
+        std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
+        std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+        SceneObject* target = childPath.empty() ? raw : raw->find(childPath);
+        if (!target) throw ContentError(file_, path, typeName, "", "override names no child '" + childPath + "'");
+        Component* c = nullptr;
+        for (const auto& comp : target->components())
+          if (comp->typeName() == typeName) c = comp.get();
+        if (!c) throw ContentError(file_, target == raw ? path : path + "/" + childPath, typeName, "", "override names a component the object does not have");
+        pending_.push_back({c, &it.value(), target == raw ? path : path + "/" + childPath, typeName});
+      }
+    }
+    if (j.contains("children")) {
+      const nlohmann::json& kids = j["children"];
+      if (!kids.is_array()) throw ContentError(file_, path, "", "children", "expected a list of objects");
+      for (const nlohmann::json& kj : kids) raw->attachChild(buildObject(kj, raw, path));
+    }
+    (void)parent;
+    return object;
+  }
+
+  void addRoot(SceneObject* root) { roots_.push_back(root); }
+
+  void readFields() {
+    for (const Pending& p : pending_) {
+      if (!p.fields->is_object())
+        throw ContentError(file_, p.path, p.typeName, "", "fields must be a JSON object");
+      const TypeInfoBase& type = p.component->type();
+      for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+        const FieldInfo* f = type.findField(it.key());
+        if (!f) throw ContentError(file_, p.path, p.typeName, it.key(), "unknown field");
+        if (f->readOnly) throw ContentError(file_, p.path, p.typeName, it.key(), "run-time state, not settable in content");
+        try {
+          f->read(*p.component, it.value(), *this);
+        } catch (const FieldError& e) {
+          throw ContentError(file_, p.path, p.typeName, it.key(), e.what());
+        }
+        if (f->label) f->label(*p.component);
+      }
+    }
+    pending_.clear();
+  }
+
+ private:
+  void readObjectSettings(const nlohmann::json& j, SceneObject& o, const std::string& path) {
+    const ProjectSettings& project = world_.project;
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) throw ContentError(file_, path, "", "tag", "expected a string");
+      std::string tag = j["tag"].get<std::string>();
+      if (!project.hasTag(tag)) throw ContentError(file_, path, "", "tag", "tag '" + tag + "' is not in project.json");
+      o.tag = tag;
+    }
+    if (j.contains("layer")) {
+      if (!j["layer"].is_string()) throw ContentError(file_, path, "", "layer", "expected a layer name");
+      int layer = project.layerIndex(j["layer"].get<std::string>());
+      if (layer < 0) throw ContentError(file_, path, "", "layer", "layer '" + j["layer"].get<std::string>() + "' is not in project.json");
+      o.layer = layer;
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) throw ContentError(file_, path, "", "active", "expected a boolean");
+      o.setActive(j["active"].get<bool>());
+    }
+    try {
+      if (j.contains("position")) {
+        glm::vec3 p;
+        FieldCodec<glm::vec3>::read(j["position"], p, *this);
+        o.setLocalPosition(p);
+      }
+      if (j.contains("rotation")) {
+        const nlohmann::json& r = j["rotation"];
+        glm::vec3 e(0.f);
+        if (r.is_number()) e.z = r.get<float>();
+        else FieldCodec<glm::vec3>::read(r, e, *this);
+        o.setLocalRotation(quatFromEuler(e));
+      }
+      if (j.contains("scale")) {
+        const nlohmann::json& s = j["scale"];
+        glm::vec3 v(1.f);
+        if (s.is_number()) v = glm::vec3(s.get<float>());
+        else FieldCodec<glm::vec3>::read(s, v, *this);
+        o.setLocalScale(v);
+      }
+    } catch (const FieldError& e) {
+      throw ContentError(file_, path, "", "transform", e.what());
+    }
+  }
+
+  struct Pending {
+    Component* component;
+    const nlohmann::json* fields;
+    std::string path;
+    std::string typeName;
+  };
+  ContentLibrary& library_;
+  World& world_;
+  std::string file_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Pending> pending_;
+};
+
+ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) { index(); }
+
+void ContentLibrary::index() {
+  auto scan = [&](const std::string& folder, std::map<std::string, Source>& into) {
+    fs::path dir = fs::path(root_) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
+      if (it->is_regular_file() && it->path().extension() == ".json")
+        into[it->path().stem().string()] = Source{it->path().string(), "", false, {}};
+  };
+  scan("scenes", scenes_);
+  scan("templates", templates_);
+}
+
+nlohmann::json ContentLibrary::parseJson(const std::string& text, const std::string& file) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    std::size_t colon = what.find(": ", what.find("parse error"));
+    throw ContentError(file, "", "", "",
+                       "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                           (colon != std::string::npos ? what.substr(colon + 2) : what));
+  }
+}
+
+bool ContentLibrary::loadProject(ProjectSettings& s, std::string* error) {
+  std::string file = (fs::path(root_) / "project.json").string();
+  try {
+    project_ = parseJson(readFile(file), file);
+    const nlohmann::json& p = project_;
+    auto strings = [&](const char* key, std::vector<std::string>& out) {
+      if (!p.contains(key)) return;
+      if (!p[key].is_array()) throw ContentError(file, "", "", key, "expected a list of names");
+      out.clear();
+      for (const auto& v : p[key]) {
+        if (!v.is_string()) throw ContentError(file, "", "", key, "expected a list of names");
+        out.push_back(v.get<std::string>());
+      }
+    };
+    if (p.contains("applicationId")) s.applicationId = p["applicationId"].get<std::string>();
+    strings("tags", s.tags);
+    if (!s.hasTag("Untagged")) s.tags.insert(s.tags.begin(), "Untagged");
+    strings("layers", s.layers);
+    if (s.layers.empty() || s.layers[0] != "Default") throw ContentError(file, "", "", "layers", "the first layer must be \"Default\"");
+    if (s.layers.size() > 32) throw ContentError(file, "", "", "layers", "at most 32 layers");
+    strings("sortingLayers", s.sortingLayers);
+    strings("scenes", s.scenes);
+    if (s.scenes.empty()) throw ContentError(file, "", "", "scenes", "the scene list is empty");
+    s.collides.assign(s.layers.size(), 0xffffffffu);
+    if (p.contains("ignoreCollisions")) {
+      for (const auto& pair : p["ignoreCollisions"]) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+          throw ContentError(file, "", "", "ignoreCollisions", "expected pairs of layer names");
+        int a = s.layerIndex(pair[0].get<std::string>()), b = s.layerIndex(pair[1].get<std::string>());
+        if (a < 0 || b < 0) throw ContentError(file, "", "", "ignoreCollisions", "unknown layer in " + pair.dump());
+        s.collides[a] &= ~(1u << b);
+        s.collides[b] &= ~(1u << a);
+      }
+    }
+    if (p.contains("physics")) {
+      const auto& ph = p["physics"];
+      if (ph.contains("fixedTimeStep")) s.fixedTimeStep = ph["fixedTimeStep"].get<float>();
+      if (ph.contains("gravity")) s.gravityY = ph["gravity"].at(1).get<float>();
+    }
+    for (const std::string& scene : s.scenes)
+      if (!hasScene(scene)) throw ContentError(file, "", "", "scenes", "scene '" + scene + "' has no file in scenes/");
+    return true;
+  } catch (const ContentError& e) {
+    if (error) *error = e.what();
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = file + ": " + e.what();
+  }
+  return false;
+}
+
+void ContentLibrary::addSceneText(const std::string& name, const std::string& json) {
+  scenes_[name] = Source{"<scene " + name + ">", json, false, {}};
+}
+
+void ContentLibrary::addTemplateText(const std::string& name, const std::string& json) {
+  templates_[name] = Source{"<template " + name + ">", json, false, {}};
+}
+
+const nlohmann::json& ContentLibrary::document(Source& source) {
+  if (!source.loaded) {
+    std::string text = source.text.empty() ? readFile(source.file) : source.text;
+    source.doc = parseJson(text, source.file);
+    source.loaded = true;
+  }
+  return source.doc;
+}
+
+bool ContentLibrary::hasScene(const std::string& name) { return scenes_.count(name) > 0; }
+bool ContentLibrary::hasTemplate(const std::string& name) { return templates_.count(name) > 0; }
+
+bool ContentLibrary::stageScene(World& world, const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    world.log.error("no scene named '" + name + "'");
+    return false;
+  }
+  try {
+    const nlohmann::json& doc = document(it->second);
+    const std::string& file = it->second.file;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      throw ContentError(file, "", "", "objects", "a scene file is an object with a list \"objects\"");
+    SceneBuilder builder(*this, world, file);
+    std::vector<std::unique_ptr<SceneObject>> built;
+    for (const auto& oj : doc["objects"]) {
+      built.push_back(builder.buildObject(oj, nullptr, ""));
+      builder.addRoot(built.back().get());
+    }
+    builder.readFields();
+    for (auto& r : built) roots.push_back(std::move(r));
+    return true;
+  } catch (const std::exception& e) {
+    world.log.error(std::string("scene '") + name + "' rejected: " + e.what());
+    return false;
+  }
+}
+
+std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const std::string& name) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    world.log.error("no template named '" + name + "'");
+    return nullptr;
+  }
+  if (templateDepth_ > 16) {
+    world.log.error("template '" + name + "' nests templates too deeply (a template that contains itself?)");
+    return nullptr;
+  }
+  ++templateDepth_;
+  std::unique_ptr<SceneObject> out;
+  try {
+    const nlohmann::json& doc = document(it->second);
+    SceneBuilder builder(*this, world, it->second.file);
+    const nlohmann::json& rootJson = doc.contains("object") ? doc["object"] : doc;
+    std::unique_ptr<SceneObject> root = builder.buildObject(rootJson, nullptr, "");
+    builder.addRoot(root.get());
+    builder.readFields();
+    out = std::move(root);
+  } catch (const std::exception& e) {
+    world.log.error(std::string("template '") + name + "' rejected: " + e.what());
+  }
+  --templateDepth_;
+  return out;
+}
+
+std::vector<std::string> ContentLibrary::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : scenes_) out.push_back(k);
+  return out;
+}
+
+std::vector<std::string> ContentLibrary::templateNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : templates_) out.push_back(k);
+  return out;
+}
+
+std::vector<std::string> ContentLibrary::checkAll(World& world) {
+  std::vector<std::string> problems;
+  std::size_t before = world.log.lines().size();
+  for (auto& [name, src] : scenes_) {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    stageScene(world, name, roots);
+  }
+  for (auto& [name, src] : templates_) stageTemplate(world, name);
+  const auto& lines = world.log.lines();
+  for (std::size_t i = before; i < lines.size(); ++i)
+    if (lines[i].isError) problems.push_back(lines[i].text);
+  return problems;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Errors.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+
+// Reads and writes one field type in content files and state dumps. Libraries add
+// specialisations for their own asset handles. read() throws FieldError with what was expected.
+template <class V, class Enable = void>
+struct FieldCodec;
+
+std::string jsonKind(const nlohmann::json& j);
+std::string objectPathOf(const SceneObject* object);
+SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx);
+// Defined in SceneObject.h.
+template <class T>
+T* firstComponentOf(SceneObject* object);
+SceneObject& objectOfComponent(const Component* component);
+
+template <>
+struct FieldCodec<bool> {
+  static void read(const nlohmann::json& j, bool& v, LoadContext&) {
+    if (j.is_boolean()) v = j.get<bool>();
+    else if (j.is_number_integer()) v = j.get<long long>() != 0;
+    else throw FieldError("expected a boolean, got " + jsonKind(j));
+  }
+  static nlohmann::json write(const bool& v) { return v; }
+};
+template <>
+struct FieldCodec<int> {
+  static void read(const nlohmann::json& j, int& v, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + jsonKind(j));
+    long long x = j.get<long long>();
+    if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range");
+    v = static_cast<int>(x);
+  }
+  static nlohmann::json write(const int& v) { return v; }
+};
+template <>
+struct FieldCodec<float> {
+  static void read(const nlohmann::json& j, float& v, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + jsonKind(j));
+    v = j.get<float>();
+  }
+  static nlohmann::json write(const float& v) { return v; }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void read(const nlohmann::json& j, std::string& v, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a string, got " + jsonKind(j));
+    v = j.get<std::string>();
+  }
+  static nlohmann::json write(const std::string& v) { return v; }
+};
+template <>
+struct FieldCodec<glm::vec2> {
+  static void read(const nlohmann::json& j, glm::vec2& v, LoadContext&);
+  static nlohmann::json write(const glm::vec2& v) { return {v.x, v.y}; }
+};
+template <>
+struct FieldCodec<glm::vec3> {
+  static void read(const nlohmann::json& j, glm::vec3& v, LoadContext&);
+  static nlohmann::json write(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+};
+// Colours: "#rrggbb", "#rrggbbaa" or [r, g, b, a] in 0..1.
+template <>
+struct FieldCodec<Color> {
+  static void read(const nlohmann::json& j, Color& v, LoadContext&);
+  static nlohmann::json write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void read(const nlohmann::json& j, E& v, LoadContext& ctx) {
+    int x = 0;
+    FieldCodec<int>::read(j, x, ctx);
+    v = static_cast<E>(x);
+  }
+  static nlohmann::json write(const E& v) { return static_cast<int>(v); }
+};
+// A scene object by its path in the same file; null for none.
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static void read(const nlohmann::json& j, Ref<SceneObject>& v, LoadContext& ctx);
+  static nlohmann::json write(const Ref<SceneObject>& v);
+};
+// A component by the path of its object: the object's first component of that type.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
+    SceneObject* object = resolveObjectField(j, ctx);
+    if (!object) {
+      v.reset();
+      return;
+    }
+    T* c = firstComponentOf<T>(object);
+    if (!c) throw FieldError("object '" + objectPathOf(object) + "' has no component of the referenced type");
+    v.reset(c);
+  }
+  static nlohmann::json write(const Ref<T>& v) {
+    return v.get() ? nlohmann::json(objectPathOf(&objectOfComponent(v.get()))) : nlohmann::json();
+  }
+};
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static void read(const nlohmann::json& j, std::vector<V>& v, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected a list, got " + jsonKind(j));
+    v.clear();
+    v.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      V element{};
+      try {
+        FieldCodec<V>::read(j[i], element, ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("element " + std::to_string(i) + ": " + e.what());
+      }
+      v.push_back(std::move(element));
+    }
+  }
+  static nlohmann::json write(const std::vector<V>& v) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const V& element : v) out.push_back(FieldCodec<V>::write(element));
+    return out;
+  }
+};
+
+}  // namespace engine

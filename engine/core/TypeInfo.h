@@ -1,0 +1,179 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+class Component;
+
+// Phases a component type takes part in through per-phase lists (only when it overrides them).
+enum Phase : uint8_t { PhaseFirstFrame = 1, PhaseFrame = 2, PhasePhysicsStep = 4 };
+
+// One described field: read from content files (unless read-only) and written to state dumps.
+struct FieldInfo {
+  std::string name;
+  bool readOnly = false;
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+  std::function<nlohmann::json(const Component&)> write;
+  // Names the reference handles of the field after it, for errors (null when not a reference).
+  std::function<void(Component&)> label;
+};
+
+// One operation callable by name (messages, scheduled calls, bound actions, animation events).
+struct OpInfo {
+  std::string name;
+  // The argument kind it takes: "none", "float", "int", "string", "object", "int list", "bool".
+  std::string argKind;
+  bool returnsRoutine = false;
+  // Calls the operation. A routine it returns is moved into *routine. Throws FieldError when the
+  // argument does not fit.
+  std::function<void(Component&, const Value&, Routine* routine)> call;
+};
+
+// The reflection of one component type: its name, fields and operations, described once.
+class TypeInfoBase {
+ public:
+  virtual ~TypeInfoBase() = default;
+  const std::string& name() const { return name_; }
+  const std::string& nameSpace() const { return nameSpace_; }
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<OpInfo>& ops() const { return ops_; }
+  const FieldInfo* findField(const std::string& name) const;
+  const OpInfo* findOp(const std::string& name) const;
+  uint8_t phases() const { return phases_; }
+  // A new component of this type with its defaults, its reference fields labelled.
+  virtual std::unique_ptr<Component> create() const = 0;
+
+ protected:
+  std::string name_, nameSpace_;
+  std::vector<FieldInfo> fields_;
+  std::vector<OpInfo> ops_;
+  uint8_t phases_ = 0;
+};
+
+template <class T>
+struct IsRefField : std::false_type {};
+template <class T>
+struct IsRefField<Ref<T>> : std::true_type {};
+template <class T>
+struct IsRefField<std::vector<Ref<T>>> : std::true_type {};
+
+// Converts a message argument to a parameter type; throws FieldError when it does not fit.
+template <class A>
+A argumentAs(const Value& v);
+
+// The description of T. T has `static void describe(TypeInfo<T>&)` that names it and lists its
+// fields and operations.
+template <class T>
+class TypeInfo final : public TypeInfoBase {
+ public:
+  static const TypeInfo& get() {
+    static const TypeInfo info;
+    return info;
+  }
+
+  TypeInfo& name(const char* n, const char* ns = "") {
+    name_ = n;
+    nameSpace_ = ns;
+    return *this;
+  }
+  // A setting of the content files.
+  template <class V, class C>
+  TypeInfo& field(const char* fieldName, V C::*member) {
+    return addField(fieldName, member, false);
+  }
+  // Run-time state: shown in dumps, not settable from content.
+  template <class V, class C>
+  TypeInfo& state(const char* fieldName, V C::*member) {
+    return addField(fieldName, member, true);
+  }
+  // An operation callable by name; zero or one parameter, returning void or Routine.
+  template <class R, class... A>
+  TypeInfo& op(const char* opName, R (T::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "operations take at most one argument");
+    static_assert(std::is_same_v<R, void> || std::is_same_v<R, Routine>, "operations return void or Routine");
+    OpInfo info;
+    info.name = opName;
+    info.returnsRoutine = std::is_same_v<R, Routine>;
+    info.argKind = kindOf<A...>();
+    info.call = [fn](Component& c, const Value& arg, Routine* out) {
+      T& self = static_cast<T&>(c);
+      if constexpr (sizeof...(A) == 0) {
+        (void)arg;
+        if constexpr (std::is_same_v<R, Routine>) *out = (self.*fn)();
+        else (self.*fn)();
+      } else {
+        if constexpr (std::is_same_v<R, Routine>) *out = (self.*fn)(argumentAs<std::decay_t<A>>(arg)...);
+        else (self.*fn)(argumentAs<std::decay_t<A>>(arg)...);
+      }
+    };
+    ops_.push_back(std::move(info));
+    return *this;
+  }
+
+  std::unique_ptr<Component> create() const override {
+    auto c = std::make_unique<T>();
+    for (const FieldInfo& f : fields_)
+      if (f.label) f.label(*c);
+    return c;
+  }
+
+ private:
+  TypeInfo() {
+    T::describe(*this);
+    using Base = Component;
+    if (!std::is_same_v<decltype(&T::onFirstFrame), void (Base::*)()>) phases_ |= PhaseFirstFrame;
+    if (!std::is_same_v<decltype(&T::onFrame), void (Base::*)()>) phases_ |= PhaseFrame;
+    if (!std::is_same_v<decltype(&T::onPhysicsStep), void (Base::*)()>) phases_ |= PhasePhysicsStep;
+  }
+
+  template <class V, class C>
+  TypeInfo& addField(const char* fieldName, V C::*member, bool readOnly) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
+    FieldInfo f;
+    f.name = fieldName;
+    f.readOnly = readOnly;
+    f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); };
+    if constexpr (IsRefField<V>::value) {
+      const char* label = fieldName;
+      f.label = [member, label](Component& c) {
+        auto& v = static_cast<T&>(c).*member;
+        if constexpr (requires { v.setLabel(label); }) v.setLabel(label);
+        else
+          for (auto& r : v) r.setLabel(label);
+      };
+    }
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class... A>
+  static std::string kindOf() {
+    if constexpr (sizeof...(A) == 0) return "none";
+    else return kindOfOne<std::decay_t<A>...>();
+  }
+  template <class A>
+  static std::string kindOfOne() {
+    if constexpr (std::is_same_v<A, float>) return "float";
+    else if constexpr (std::is_same_v<A, int>) return "int";
+    else if constexpr (std::is_same_v<A, bool>) return "bool";
+    else if constexpr (std::is_same_v<A, std::string>) return "string";
+    else if constexpr (std::is_same_v<A, SceneObject*>) return "object";
+    else if constexpr (std::is_same_v<A, std::vector<int>>) return "int list";
+    else static_assert(sizeof(A) == 0, "unsupported operation parameter type");
+  }
+};
+
+}  // namespace engine

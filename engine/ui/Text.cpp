@@ -1,0 +1,36 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void describeLabel(TypeInfo<T>& t) {
+  t.field("text", &T::text)
+      .field("fontSize", &T::fontSize)
+      .field("color", &T::color)
+      .field("alignment", &T::alignment)
+      .field("font", &T::font);
+}
+}  // namespace
+
+void Text::describe(TypeInfo<Text>& t) {
+  t.name("Text");
+  describeLabel(t);
+  t.field("wrap", &Text::wrap);
+}
+
+void ScreenText::describe(TypeInfo<ScreenText>& t) {
+  t.name("ScreenText");
+  describeLabel(t);
+  t.field("pixelOffset", &ScreenText::pixelOffset);
+}
+
+const std::string& labelText(const SceneObject& object) { return object.requireComponent<TextLabel>().text; }
+
+void setLabelText(const SceneObject& object, const std::string& text) {
+  object.requireComponent<TextLabel>().text = text;
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "game/progress/VLRGameController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Velorra {
+
+const int VLRGameController::kLevelThresholds[18] = {60,   150,  400,   700,   1000,  1500,  2500,  4000,  5500,
+                                                     7000, 9000, 12000, 16000, 20000, 30000, 40000, 60000, 100000};
+
+std::string VLRGameController::formatNumber(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+  return buf;
+}
+
+void VLRGameController::onCreate() {
+  if (pauseCanvas) pauseCanvas->setActive(true);
+}
+
+void VLRGameController::onFirstFrame() {
+  UpdateScore();
+  if (gameOverCanvas) gameOverCanvas->setActive(false);
+  if (pauseCanvas) pauseCanvas->setActive(false);
+  engine::PreferenceStore& prefs = world().requirePrefs();
+  const std::string& scene = world().sceneName();
+  highScore = prefs.getFloat(scene + "HighScore", 0.f);
+  SkullhighScore = prefs.getFloat(scene + "SkullHighScore", 0.f);
+  soundSource.reset(world().findWithTag(soundSourceTag));
+  if (prefs.getInt("skullsCollected") >= 60 && !prefs.hasKey("Death1")) {
+    startRoutine(Deathv());
+    prefs.setInt("Death1", 1);
+  }
+}
+
+void VLRGameController::onFrame() {
+  float dt = time().deltaTime;
+  if (score > scoreCount) {
+    float t = std::clamp(dt * 10.f, 0.f, 1.f);
+    scoreCount = scoreCount + (score - scoreCount) * t;
+    UpdateScore();
+  }
+  if (startDelay > 0.f) {
+    startDelay -= dt;
+    return;
+  }
+  engine::InputState& input = world().requireInput();
+  if (isGameOver) {
+    if (input.getButtonDown(confirmButton)) Restart();
+    if (input.getButtonDown(pauseButton)) loadSceneFromController(mainMenuLevelName);
+  } else if (input.getButtonDown(pauseButton)) {
+    if (isPaused) Unpause();
+    else Pause(true);
+  }
+}
+
+void VLRGameController::UpdateScore() {
+  if (scoreText) engine::setLabelText(*scoreText, std::to_string(static_cast<long long>(std::ceil(scoreCount))));
+}
+
+void VLRGameController::ChangeScore(float changeValue) {
+  score += scoreMultiplier * changeValue;
+  UpdateScore();
+}
+
+void VLRGameController::ChangeGap(float changeValue) { nextSectionGap = changeValue; }
+
+void VLRGameController::SetScoreMultiplier(int setValue) { scoreMultiplier = static_cast<float>(setValue); }
+
+void VLRGameController::Pause(bool showMenu) {
+  isPaused = true;
+  time().timeScale = 0.f;
+  if (showMenu) {
+    if (pauseCanvas) pauseCanvas->setActive(true);
+    if (gameCanvas) gameCanvas->setActive(false);
+  }
+}
+
+void VLRGameController::Unpause() {
+  isPaused = false;
+  time().timeScale = 1.f;
+  if (pauseCanvas) pauseCanvas->setActive(false);
+  if (gameCanvas) gameCanvas->setActive(true);
+}
+
+void VLRGameController::loadSceneFromController(const std::string& name) {
+  // A scene loaded with the time scale at 0 (after game over, while paused) would start frozen
+  // with no way to unfreeze it, so every load from here runs the new scene at normal speed.
+  time().timeScale = 1.f;
+  world().loadScene(name);
+}
+
+void VLRGameController::Restart() { loadSceneFromController(world().sceneName()); }
+
+void VLRGameController::MainMenu() { loadSceneFromController(mainMenuLevelName); }
+
+engine::Routine VLRGameController::GameOver(float delay) {
+  isGameOver = true;
+  co_await engine::waitSeconds(delay);
+  if (pauseCanvas) world().destroy(pauseCanvas.get());
+  if (gameCanvas) world().destroy(gameCanvas.get());
+  if (!gameOverCanvas) co_return;
+
+  engine::PreferenceStore& prefs = world().requirePrefs();
+  const std::string& scene = world().sceneName();
+  time().timeScale = 0.f;
+  gameOverCanvas->setActive(true);
+  int skulls = scoreScript->ScoreAdd;
+  engine::setLabelText(gameOverCanvas->require("Base/TextScore"), formatNumber(score));
+  engine::setLabelText(gameOverCanvas->require("Base/Skull Score"), std::to_string(skulls));
+  prefs.setInt("skullsCollected", prefs.getInt("skullsCollected") + skulls);
+  checkForLevelUp();
+  if (score > highScore) {
+    highScore = score;
+    CoinHigh->setEnabled(true);
+    for (auto& o : HighScoreObjects) o->setActive(true);
+    prefs.setFloat(scene + "HighScore", score);
+  }
+  if (static_cast<float>(skulls) > SkullhighScore) {
+    SkullhighScore = static_cast<float>(skulls);
+    SkullHigh->setEnabled(true);
+    for (auto& o : HighScoreObjects) o->setActive(true);
+    HighscroeCongratText->setActive(true);
+    Phrase->setActive(false);
+    prefs.setFloat(scene + "SkullHighScore", static_cast<float>(skulls));
+  }
+  engine::setLabelText(gameOverCanvas->require("TextHighScore"), formatNumber(highScore));
+  engine::setLabelText(gameOverCanvas->require("SkullTextHighScore"), formatNumber(SkullhighScore));
+  prefs.setFloat("Money", prefs.getFloat("Money", 0.f) + score);
+}
+
+void VLRGameController::checkForLevelUp() {
+  engine::PreferenceStore& prefs = world().requirePrefs();
+  int level = prefs.getInt("currentLevel");
+  if (level < 0 || level > 17) return;
+  if (prefs.getInt("skullsCollected") >= kLevelThresholds[level]) levelUp();
+}
+
+void VLRGameController::levelUp() {
+  engine::PreferenceStore& prefs = world().requirePrefs();
+  prefs.setInt("currentLevel", prefs.getInt("currentLevel") + 1);
+  engine::setLabelText(congratulationsCanvas->require("Yellow page/Number of Player Level"),
+                       std::to_string(prefs.getInt("currentLevel")));
+  congratulationsCanvas->setActive(true);
+  for (auto& o : HighScoreObjects) o->setActive(true);
+  Phrase->setActive(false);
+}
+
+engine::Routine VLRGameController::Deathv() {
+  co_await engine::waitSeconds(DeathWait);
+  Death->setActive(true);
+}
+
+void VLRGameController::describe(engine::TypeInfo<VLRGameController>& t) {
+  using C = VLRGameController;
+  t.name("VLRGameController", "Velorra")
+      .state("nextSectionGap", &C::nextSectionGap)
+      .field("score", &C::score)
+      .state("scoreCount", &C::scoreCount)
+      .field("scoreText", &C::scoreText)
+      .state("highScore", &C::highScore)
+      .state("SkullhighScore", &C::SkullhighScore)
+      .state("scoreMultiplier", &C::scoreMultiplier)
+      .field("startDelay", &C::startDelay)
+      .state("isGameOver", &C::isGameOver)
+      .field("mainMenuLevelName", &C::mainMenuLevelName)
+      .field("confirmButton", &C::confirmButton)
+      .field("pauseButton", &C::pauseButton)
+      .state("isPaused", &C::isPaused)
+      .field("gameCanvas", &C::gameCanvas)
+      .field("pauseCanvas", &C::pauseCanvas)
+      .field("gameOverCanvas", &C::gameOverCanvas)
+      .field("congratulationsCanvas", &C::congratulationsCanvas)
+      .field("soundSourceTag", &C::soundSourceTag)
+      .state("soundSource", &C::soundSource)
+      .field("scoreScript", &C::scoreScript)
+      .field("Death", &C::Death)
+      .field("DeathWait", &C::DeathWait)
+      .field("HighScoreObjects", &C::HighScoreObjects)
+      .field("HighscroeCongratText", &C::HighscroeCongratText)
+      .field("Phrase", &C::Phrase)
+      .field("SkullHigh", &C::SkullHigh)
+      .field("CoinHigh", &C::CoinHigh);
+  t.op("ChangeScore", &C::ChangeScore)
+      .op("ChangeGap", &C::ChangeGap)
+      .op("SetScoreMultiplier", &C::SetScoreMultiplier)
+      .op("GameOver", &C::GameOver)
+      .op("Pause", &C::Pause)
+      .op("Unpause", &C::Unpause)
+      .op("Restart", &C::Restart)
+      .op("MainMenu", &C::MainMenu)
+      .op("UpdateScore", &C::UpdateScore)
+      .op("checkForLevelUp", &C::checkForLevelUp)
+      .op("levelUp", &C::levelUp)
+      .op("Deathv", &C::Deathv);
+}
+
+}  // namespace Velorra
