@@ -1,0 +1,75 @@
+#include "app/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot be read");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), path);
+}
+
+InputScript InputScript::parse(const std::string& text, const std::string& file) {
+  nlohmann::json doc = engine::ContentLibrary::parseJson(text, file);
+  if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+    throw std::runtime_error(file + ": an input script is an object with a list \"events\"");
+  InputScript script;
+  std::size_t index = 0;
+  for (const auto& e : doc["events"]) {
+    std::string where = file + ": event " + std::to_string(index++);
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_unsigned())
+      throw std::runtime_error(where + ": needs a non-negative integer \"frame\"");
+    bool known = false;
+    for (const char* k : {"button", "axis", "touchButton", "touchAxis", "key", "send"}) known = known || e.contains(k);
+    if (!known) throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send");
+    if ((e.contains("button") || e.contains("touchButton") || e.contains("key")) &&
+        (!e.contains("down") || !e["down"].is_boolean()))
+      throw std::runtime_error(where + ": a button or key event needs \"down\": true or false");
+    if ((e.contains("axis") || e.contains("touchAxis")) && (!e.contains("value") || !e["value"].is_number()))
+      throw std::runtime_error(where + ": an axis event needs a number \"value\"");
+    if (e.contains("send")) {
+      const auto& s = e["send"];
+      if (!s.is_object() || !s.contains("message") || !(s.contains("tag") || s.contains("name")))
+        throw std::runtime_error(where + ": \"send\" needs \"message\" and \"tag\" or \"name\"");
+    }
+    script.events_.emplace(e["frame"].get<uint64_t>(), e);
+  }
+  return script;
+}
+
+uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World& world) const {
+  auto [begin, end] = events_.equal_range(frame);
+  for (auto it = begin; it != end; ++it) {
+    const nlohmann::json& e = it->second;
+    if (e.contains("button")) input.setButton(e["button"].get<std::string>(), e["down"].get<bool>());
+    if (e.contains("touchButton")) input.setTouchButton(e["touchButton"].get<std::string>(), e["down"].get<bool>());
+    if (e.contains("key")) input.setKey(e["key"].get<std::string>(), e["down"].get<bool>());
+    if (e.contains("axis")) input.setAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+    if (e.contains("touchAxis")) input.setTouchAxis(e["touchAxis"].get<std::string>(), e["value"].get<float>());
+    if (e.contains("send")) {
+      const auto& s = e["send"];
+      engine::SceneObject* target = s.contains("tag") ? world.findWithTag(s["tag"].get<std::string>())
+                                                      : world.findByName(s["name"].get<std::string>());
+      std::string message = s["message"].get<std::string>();
+      if (!target) {
+        world.log.error("input script: no active object for message '" + message + "' at frame " + std::to_string(frame));
+        continue;
+      }
+      engine::Value arg;
+      if (s.contains("float")) arg = s["float"].get<float>();
+      else if (s.contains("int")) arg = s["int"].get<int>();
+      else if (s.contains("string")) arg = s["string"].get<std::string>();
+      else if (s.contains("bool")) arg = s["bool"].get<bool>();
+      world.sendMessage(*target, message, arg);
+    }
+  }
+}

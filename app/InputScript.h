@@ -1,0 +1,30 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class InputState;
+class World;
+}  // namespace engine
+
+// A timeline of input events and messages for headless runs, read from JSON:
+// {"events": [{"frame": 30, "button": "Cancel", "down": true},
+//             {"frame": 40, "axis": "Horizontal", "value": -1.0},
+//             {"frame": 41, "touchButton": "Fire1", "down": true}, {"frame": 42, "touchAxis": "Horizontal", "value": 1},
+//             {"frame": 43, "key": "space", "down": true},
+//             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}}]}
+class InputScript {
+ public:
+  // Reads a script; throws std::runtime_error naming the file and the event on bad input.
+  static InputScript load(const std::string& path);
+  static InputScript parse(const std::string& text, const std::string& file);
+  // Applies the events of `frame` (0-based) before that frame runs.
+  void apply(uint64_t frame, engine::InputState& input, engine::World& world) const;
+  uint64_t lastFrame() const;
+
+ private:
+  std::multimap<uint64_t, nlohmann::json> events_;
+};

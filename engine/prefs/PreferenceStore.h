@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class StoreLock;
+
+// Flat key/value store of 32-bit ints and floats that the game keeps between launches.
+// Changes live in memory and reach the disk through tick() (at most about once a second)
+// and flush(); every write replaces the file atomically, so a crash leaves the old or the
+// new file, never a torn one. One process at a time owns a store folder.
+class PreferenceStore {
+public:
+  enum class ValueType { Int, Float };
+  // One stored value; the field that does not match `type` is zero.
+  struct Entry {
+    std::string key;
+    ValueType type;
+    int32_t intValue;
+    float floatValue;
+  };
+  // Receives one line per event: errors (broken file, I/O failure) and notes (stale file removed).
+  using Reporter = std::function<void(bool isError, const std::string& line)>;
+
+  // Memory-only until open(); reports go to stderr until open() sets a reporter.
+  PreferenceStore();
+  // Flushes when open and dirty, then releases the folder's lock.
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  // Binds the store to `folder` (created when missing), takes the folder's lock and loads the
+  // file. Values set before open() win over loaded ones. Returns false with *error set when the
+  // folder cannot be made or read, when another process holds it, or when the store is already
+  // open; the store then stays memory-only. `reporter` may be empty (stderr); `error` may be null.
+  bool open(const std::string& folder, Reporter reporter, std::string* error);
+  // Flushes, releases the lock and goes back to memory-only (values stay). Returns the flush result.
+  bool close();
+  // True between a successful open() and close()/destruction.
+  bool isOpen() const;
+  // The folder given to open(); empty while memory-only.
+  const std::string& folder() const;
+  // Path of the store file inside the folder; empty while memory-only.
+  std::string filePath() const;
+
+  // The int stored under `key`, or `defaultValue` when missing or stored as a float.
+  int32_t getInt(const std::string& key, int32_t defaultValue = 0) const;
+  // The float stored under `key`, or `defaultValue` when missing or stored as an int.
+  float getFloat(const std::string& key, float defaultValue = 0.f) const;
+  // Stores an int; an equal int already stored is no change. Keys must be valid UTF-8.
+  void setInt(const std::string& key, int32_t v);
+  // Stores a finite float; a bit-equal float already stored is no change. NaN and infinities
+  // are refused with a reported error (the file format cannot hold them).
+  void setFloat(const std::string& key, float v);
+  bool hasKey(const std::string& key) const;
+  // Removes `key` when present (a missing key is no change).
+  void deleteKey(const std::string& key);
+  // Removes every key (an empty store is no change).
+  void deleteAll();
+
+  // Call every frame with real seconds since start-up: writes when dirty and at least one second
+  // has passed since the previous write or write attempt.
+  void tick(double realSeconds);
+  // Writes now when open and dirty (scene load, exit). Returns false on an I/O error, which is
+  // reported; the values stay dirty and the next tick() retries.
+  bool flush();
+  // True when memory holds changes the file does not.
+  bool isDirty() const;
+  // All values sorted by key (byte order), for state dumps.
+  std::vector<Entry> entries() const;
+  // Number of store files written since construction.
+  uint64_t diskWrites() const;
+
+  // Name of the store file inside the folder.
+  static const char* fileName();
+  // $XDG_DATA_HOME/<appId> when that variable holds an absolute path, else ~/.local/share/<appId>;
+  // empty when no home folder can be found.
+  static std::string defaultFolder(const std::string& appId);
+
+private:
+  struct Value {
+    ValueType type;
+    int32_t intValue;
+    float floatValue;
+    bool operator==(const Value& other) const;
+  };
+
+  void store(const std::string& key, const Value& value);
+  bool load(std::string* error);
+  bool write(bool reportRepeats);
+  void report(bool isError, const std::string& line) const;
+
+  std::map<std::string, Value, std::less<>> values_;
+  std::string folder_;
+  Reporter reporter_;
+  std::unique_ptr<StoreLock> lock_;
+  bool dirty_ = false;
+  uint64_t diskWrites_ = 0;
+  double lastTickTime_ = 0.0;
+  double lastWriteTime_ = 0.0;
+  bool hasAttemptedWrite_ = false;
+  std::string lastWriteError_;
+};
+
+}  // namespace engine

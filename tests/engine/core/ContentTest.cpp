@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/content/ContentLibrary.h"
+
+using engine::ContentLibrary;
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+
+class Content : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.log.echo = false;
+    Recorder::journal().clear();
+    world.types.add<Recorder>();
+    world.project.tags = {"Untagged", "Player", "GameController"};
+    world.project.layers = {"Default", "Ground"};
+    world.content = &library;
+    library.addTemplateText("Rocket", R"J({"name": "Rocket", "components": [{"type": "Recorder", "fields": {"label": "rocket"}}],
+      "children": [{"name": "Flame"}]})J");
+    library.addSceneText("A", R"J({"objects": [
+      {"name": "Hero", "tag": "Player", "layer": "Ground", "position": [1, 2, 0],
+       "components": [{"type": "Recorder", "fields": {"label": "hero", "value": 4, "target": "Canvas/Panel",
+                        "targets": ["Canvas", "Canvas/Panel"]}}]},
+      {"name": "Canvas", "children": [{"name": "Panel", "active": false}]},
+      {"template": "Rocket", "name": "Rocket (1)", "position": [5, 0, 0], "overrides": {"Recorder": {"value": 9}}}
+    ]})J");
+    library.addSceneText("B", R"J({"objects": [{"name": "Other", "components": [{"type": "Recorder", "fields": {"label": "b"}}]}]})J");
+  }
+  World world;
+  ContentLibrary library{"/nonexistent"};
+};
+
+TEST_F(Content, SceneFileBuildsObjectsFieldsReferencesAndTemplates) {
+  ASSERT_TRUE(world.loadSceneNow("A"));
+  EXPECT_EQ(world.sceneName(), "A");
+  SceneObject* hero = world.findWithTag("Player");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->layer, 1);
+  EXPECT_FLOAT_EQ(hero->position().y, 2.f);
+  auto* r = hero->getComponent<Recorder>();
+  EXPECT_EQ(r->value, 4);
+  EXPECT_EQ(r->target.get(), world.findPath("Canvas/Panel"));
+  ASSERT_EQ(r->targets.size(), 2u);
+  EXPECT_EQ(r->targets[0].get(), world.findPath("Canvas"));
+  EXPECT_FALSE(world.findPath("Canvas/Panel")->activeInHierarchy());
+  SceneObject* rocket = world.findByName("Rocket (1)");
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_EQ(rocket->getComponent<Recorder>()->value, 9);
+  EXPECT_NE(rocket->find("Flame"), nullptr);
+  // Every component was created and activated after all fields were set.
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"hero.create", "hero.activate", "rocket.create", "rocket.activate"}));
+}
+
+TEST_F(Content, SpawnedTemplateCopiesAreIndependent) {
+  ASSERT_TRUE(world.loadSceneNow("A"));
+  SceneObject* parent = world.findByName("Hero");
+  SceneObject* a = world.spawn({"Rocket"}, {3, 0, 0}, glm::quat(1, 0, 0, 0));
+  SceneObject* b = world.spawn({"Rocket"}, {4, 1, 0}, glm::quat(1, 0, 0, 0), parent);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(b->parent(), parent);
+  EXPECT_NEAR(b->position().x, 4.f, 1e-5);
+  a->getComponent<Recorder>()->value = 1;
+  EXPECT_EQ(b->getComponent<Recorder>()->value, 0);
+  EXPECT_EQ(world.spawn({"Missing"}, {0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr);
+  EXPECT_TRUE(world.log.contains("no template named 'Missing'"));
+}
+
+TEST_F(Content, SceneLoadReplacesTheSceneAtFrameEndAndKeepsSurvivors) {
+  ASSERT_TRUE(world.loadSceneNow("A"));
+  SceneObject* keep = world.createObject("Music");
+  world.keepOnLoad(keep);
+  engine::Ref<SceneObject> hero(world.findByName("Hero"));
+  int flushes = 0;
+  world.beforeSceneLoad.push_back([&] { ++flushes; });
+  world.loadScene("B");
+  EXPECT_EQ(world.sceneName(), "A");  // not yet
+  world.runFrame(0.016);
+  EXPECT_EQ(world.sceneName(), "B");
+  EXPECT_FALSE(hero);
+  EXPECT_EQ(world.findByName("Music"), keep);
+  EXPECT_NE(world.findByName("Other"), nullptr);
+  EXPECT_EQ(flushes, 1);
+}
+
+struct BadCase {
+  const char* name;
+  const char* json;
+  const char* expected;
+};
+
+class BadContent : public Content, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContent, IsRejectedNamingWhereAndTheWorldIsUnchanged) {
+  ASSERT_TRUE(world.loadSceneNow("B"));
+  library.addSceneText("Bad", GetParam().json);
+  EXPECT_FALSE(world.loadSceneNow("Bad"));
+  EXPECT_TRUE(world.log.contains(GetParam().expected)) << world.log.lines().back().text;
+  EXPECT_EQ(world.sceneName(), "B");
+  EXPECT_NE(world.findByName("Other"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContent,
+    ::testing::Values(
+        BadCase{"UnknownComponent", R"J({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})J",
+                "object 'X', component 'Nope': unknown component type"},
+        BadCase{"UnknownField", R"J({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Recorder", "fields": {"valu": 1}}]}]}]})J",
+                "object 'X/Y', component 'Recorder', field 'valu': unknown field"},
+        BadCase{"WrongType", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"value": "three"}}]}]})J",
+                "field 'value': expected an integer, got a string"},
+        BadCase{"Dangling", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"target": "Gone/Away"}}]}]})J",
+                "field 'target': dangling reference: no object at path 'Gone/Away'"},
+        BadCase{"DanglingInList", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"targets": ["X", "Y"]}}]}]})J",
+                "field 'targets': element 1: dangling reference"},
+        BadCase{"ReadOnly", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"frames": 3}}]}]})J",
+                "field 'frames': run-time state"},
+        BadCase{"Malformed", "{\"objects\": [\n  {\"name\": \"X\",,}\n]}", "malformed JSON at line 2, column 16"},
+        BadCase{"UnknownTag", R"J({"objects": [{"name": "X", "tag": "Hero"}]})J", "field 'tag': tag 'Hero' is not in project.json"},
+        BadCase{"UnknownLayer", R"J({"objects": [{"name": "X", "layer": "Sky"}]})J", "layer 'Sky' is not in project.json"},
+        BadCase{"MisspeltSetting", R"J({"objects": [{"name": "X", "postion": [1, 2]}]})J", "field 'postion': unknown object setting"},
+        BadCase{"MissingTemplate", R"J({"objects": [{"template": "Nope"}]})J", "no template named 'Nope'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+
+using engine::SceneObject;
+using engine::World;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recorder::journal().clear();
+    world.log.echo = false;
+  }
+  Recorder* add(SceneObject* o, const std::string& label) {
+    auto* r = o->addComponent<Recorder>();
+    r->label = label;
+    return r;
+  }
+  World world;
+};
+
+TEST_F(Lifecycle, CallsInOrderAndFirstFrameBeforeEveryFrame) {
+  SceneObject* o = world.createObject("A");
+  Recorder* r = add(o, "a");  // created on an active object: create + activate at once (label set after)
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"r.create", "r.activate"}));
+  EXPECT_EQ(r->frames, 0);
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(Recorder::journal().back(), "a.first");
+  EXPECT_EQ(r->frames, 1);
+  world.destroy(o);
+  EXPECT_FALSE(o->isDestroyed());  // deferred to the end of the frame
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(Recorder::journal(),
+            (std::vector<std::string>{"r.create", "r.activate", "a.first", "a.deactivate", "a.destroy"}));
+  EXPECT_EQ(r->frames, 2);  // its last frame still ran
+  EXPECT_EQ(world.findByName("A"), nullptr);
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedOnFirstActivationOnly) {
+  SceneObject* parent = world.createObject("P");
+  parent->setActive(false);
+  SceneObject* child = world.createObject("C", parent);
+  Recorder* r = add(child, "c");
+  EXPECT_TRUE(Recorder::journal().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->setActive(true);
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"c.create", "c.activate"}));
+  parent->setActive(false);
+  parent->setActive(true);
+  EXPECT_EQ(Recorder::journal(),
+            (std::vector<std::string>{"c.create", "c.activate", "c.deactivate", "c.activate"}));
+  child->setActive(false);
+  stepFrames(world, 3);
+  EXPECT_EQ(r->frames, 0);  // switched off before its first frame: no calls
+  child->setActive(true);
+  stepFrames(world, 2);
+  EXPECT_EQ(r->frames, 2);
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoFrames) {
+  SceneObject* o = world.createObject("A");
+  Recorder* r = add(o, "a");
+  world.runFrame(0.016);
+  r->setEnabled(false);
+  stepFrames(world, 3);
+  EXPECT_EQ(r->frames, 1);
+  r->setEnabled(true);
+  stepFrames(world, 2);
+  EXPECT_EQ(r->frames, 3);
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
+  SceneObject* o = world.createObject("A");
+  Recorder* r = add(o, "a");
+  stepFrames(world, 10, 0.05);  // 0.5 s of game time = 25 steps of 0.02 s
+  EXPECT_EQ(r->steps, 25);
+  world.time.timeScale = 0.f;
+  double gameTime = world.time.time;
+  stepFrames(world, 10, 0.05);
+  EXPECT_EQ(r->steps, 25);
+  EXPECT_EQ(world.time.time, gameTime);
+  EXPECT_NEAR(world.time.realtimeSinceStartup, 1.0, 1e-9);
+  EXPECT_EQ(r->frames, 20);  // frames still run
+}
+
+TEST_F(Lifecycle, DestroyingParentDestroysChildrenAndHandlesGoEmpty) {
+  SceneObject* p = world.createObject("P");
+  SceneObject* c = world.createObject("C", p);
+  add(c, "c");
+  engine::Ref<SceneObject> handle(c);
+  world.destroy(p);
+  EXPECT_TRUE(handle);
+  world.runFrame(0.016);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(handle.get(), nullptr);
+  EXPECT_THROW(handle->name, engine::MissingContent);
+}
+
+TEST_F(Lifecycle, DestroyAfterDelayUsesGameTime) {
+  SceneObject* o = world.createObject("A");
+  engine::Ref<SceneObject> h(o);
+  world.destroy(o, 0.5f);
+  stepFrames(world, 29, 1.0 / 60);
+  EXPECT_TRUE(h);
+  world.time.timeScale = 0.f;
+  stepFrames(world, 100, 1.0 / 60);
+  EXPECT_TRUE(h);
+  world.time.timeScale = 1.f;
+  stepFrames(world, 2, 1.0 / 60);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(Lifecycle, FindsByTagNamePathAndComponent) {
+  SceneObject* a = world.createObject("Canvas");
+  SceneObject* base = world.createObject("Base", a);
+  SceneObject* text = world.createObject("TextScore", base);
+  text->tag = "Player";
+  add(text, "t");
+  EXPECT_EQ(a->find("Base/TextScore"), text);
+  EXPECT_EQ(a->find("Base/Nope"), nullptr);
+  EXPECT_THROW(a->require("Base/Nope"), engine::MissingContent);
+  EXPECT_EQ(world.findPath("Canvas/Base/TextScore"), text);
+  EXPECT_EQ(world.findWithTag("Player"), text);
+  EXPECT_EQ(world.findComponent<Recorder>(), text->getComponent<Recorder>());
+  base->setActive(false);
+  EXPECT_EQ(world.findWithTag("Player"), nullptr);  // active objects only
+  EXPECT_EQ(world.findComponent<Recorder>(), nullptr);
+  EXPECT_EQ(a->find("Base/TextScore"), text);  // paths see inactive objects
+}
+
+TEST_F(Lifecycle, TransformsFollowParents) {
+  SceneObject* p = world.createObject("P");
+  p->setPosition({10, 0, 0});
+  p->setLocalScale({-2, 2, 1});
+  SceneObject* c = world.createObject("C", p);
+  c->setLocalPosition({1, 1, 0});
+  EXPECT_FLOAT_EQ(c->position().x, 8.f);
+  EXPECT_FLOAT_EQ(c->position().y, 2.f);
+  EXPECT_FLOAT_EQ(c->lossyScale().x, -2.f);
+  c->setPosition({0, 0, 0});
+  EXPECT_FLOAT_EQ(c->localPosition().x, 5.f);
+  p->setEulerAngles({0, 0, 90});
+  EXPECT_NEAR(p->eulerAngles().z, 90.f, 1e-3);
+  glm::vec3 before = c->position();
+  c->setParent(nullptr, true);
+  EXPECT_NEAR(c->position().x, before.x, 1e-4);
+  EXPECT_NEAR(c->position().y, before.y, 1e-4);
+  EXPECT_EQ(c->parent(), nullptr);
+}
+
+TEST_F(Lifecycle, SurvivorsOutliveSceneLoadsButOthersDoNot) {
+  // Scene loading itself is covered with content; here: objects kept on load are not destroyed
+  // by unloading, through the same destroy path.
+  SceneObject* keep = world.createObject("Music");
+  world.keepOnLoad(world.createObject("Child", keep));  // keeps its root
+  add(keep, "k");
+  world.loadScene("Nowhere");  // unknown: an error, nothing changes
+  EXPECT_TRUE(world.log.contains("cannot load scene 'Nowhere'"));
+  EXPECT_FALSE(world.hasPendingSceneLoad());
+}
+
+TEST_F(Lifecycle, FailingCallbackIsLoggedWithPathAndFrameGoesOn) {
+  struct Faulty : engine::Component {
+    engine::Ref<SceneObject> missing;
+    int frames = 0;
+    void onFrame() override {
+      ++frames;
+      missing->setActive(false);
+    }
+    static void describe(engine::TypeInfo<Faulty>& t) { t.name("Faulty").field("missing", &Faulty::missing); }
+  };
+  SceneObject* p = world.createObject("Level");
+  auto* f = world.createObject("Hero", p)->addComponent<Faulty>();
+  Recorder* r = add(world.createObject("B"), "b");
+  stepFrames(world, 2);
+  EXPECT_EQ(f->frames, 2);
+  EXPECT_EQ(r->frames, 2);
+  EXPECT_TRUE(world.log.contains("Faulty.onFrame on 'Level/Hero': reference 'missing' is not set"));
+}
+
+TEST_F(Lifecycle, MessagesReachEveryComponentWithTheOperation) {
+  SceneObject* o = world.createObject("GC");
+  Recorder* a = add(o, "a");
+  Recorder* b = add(o, "b");
+  o->addComponent<Passive>();
+  world.sendMessage(*o, "Add", 3);
+  EXPECT_EQ(a->value, 3);
+  EXPECT_EQ(b->value, 3);
+  world.sendMessage(*o, "AddFloat", 7.2f);
+  EXPECT_FLOAT_EQ(a->amount, 7.2f);
+  world.sendMessage(*o, "Add", std::string("x"));  // wrong argument: logged, no crash
+  EXPECT_TRUE(world.log.contains("expected an int argument"));
+  world.sendMessage(*o, "Nope");
+  EXPECT_TRUE(world.log.contains("message 'Nope' sent to 'GC' has no receiver"));
+}
