@@ -51,7 +51,8 @@ bool AudioDevice::open() {
         // The machine has no usable sound device: run the mixer on the dummy driver.
         if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initedAudio_ = false;
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Override priority: a normal hint loses to the SDL_AUDIODRIVER variable.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         forcedDummy_ = true;
         ok = initAndOpen();
     }
