@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/audio/AudioReporter.h"
+#include "engine/audio/SoundClip.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// Loads clips by name from one folder and keeps them. A name without an extension looks for
+// <name>.sfx (a synth recipe, rendered at load), then <name>.wav, then <name>.ogg; a name
+// with one loads that file. A clip that is missing or broken is reported once and comes
+// back empty (silent), so callers never need to check.
+class SoundLibrary {
+public:
+    // `directory` holds the sound files; the reporter receives the load errors.
+    explicit SoundLibrary(std::string directory, AudioReporter reporter = {});
+
+    // The clip called `name`, loaded on first request.
+    SoundClip load(const std::string& name);
+
+    // True when `name` has been requested before (loaded or failed).
+    bool isLoaded(const std::string& name) const;
+
+    // Forgets one clip; voices playing it keep their samples until they end.
+    void unload(const std::string& name);
+
+    // Forgets every clip.
+    void clear();
+
+    // The folder clips are loaded from.
+    const std::string& directory() const { return directory_; }
+
+private:
+    SoundClip loadUncached(const std::string& name);
+    SoundClip loadRecipe(const std::string& path, const std::string& name);
+    SoundClip loadAudioFile(const std::string& path, const std::string& name);
+    void report(const std::string& message) const;
+
+    std::string directory_;
+    AudioReporter reporter_;
+    std::map<std::string, SoundClip> clips_;
+};
+
+} // namespace engine
