@@ -25,8 +25,14 @@ bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name) {
   name_ = name;
   error_.clear();
   naturalSize_ = {0, 0};
-  if (data_.find("<svg") == std::string::npos) {
+  const size_t open = data_.find("<svg");
+  if (open == std::string::npos) {
     error_ = name + ": not an SVG document (no <svg> element)";
+    return false;
+  }
+  // SDL_image leaks on a cut-off <svg> tag; catch that case here with a clearer message.
+  if (data_.find('>', open) == std::string::npos) {
+    error_ = name + ": the <svg> tag is not closed (file cut short?)";
     return false;
   }
   // Rasterising at the natural size is how SDL_image tells us that size.
