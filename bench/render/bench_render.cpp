@@ -1,0 +1,107 @@
+// Sprites per frame through SpriteBatch against the same quads in one hand-built
+// SDL_RenderGeometry call, on the off-screen software renderer at 1280x720.
+// Prints: sprites n=N engine_s=E bare_s=B ratio=R
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SvgRasterizer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 200;
+constexpr const char* kSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 32 32'>"
+    "<circle cx='16' cy='16' r='14' fill='#e04020'/><rect x='10' y='10' width='12' height='12' fill='#ffd000'/>"
+    "</svg>";
+
+struct Placement {
+  glm::vec2 position;
+  float rotation;
+  int layer;
+};
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+  auto target = engine::RenderTarget::createOffscreen(1280, 720);
+  if (!target) return 1;
+  SDL_Renderer* renderer = target->renderer();
+  engine::View2D view;  // 72 pixels per world unit
+  engine::SvgRasterizer svg;
+  if (!svg.loadFromMemory(kSvg, "bench sprite")) return 1;
+  SDL_Surface* surface = svg.rasterize(24, 24);
+  auto texture = engine::Texture::fromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return 1;
+  engine::Sprite sprite;
+  sprite.texture = texture;
+  sprite.source = {0, 0, 24, 24};
+  sprite.size = {24.0f / view.pixelsPerUnit(), 24.0f / view.pixelsPerUnit()};
+
+  for (int n : {2000, 10000}) {
+    std::vector<Placement> placements;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int i = 0; i < n; ++i) {
+      const float x = float(next() % 1000) / 1000.0f * 2.0f * view.halfWidth() - view.halfWidth();
+      const float y = float(next() % 1000) / 1000.0f * 2.0f * view.halfHeight - view.halfHeight;
+      placements.push_back({{x, y}, float(next() % 360), int(next() % 3)});
+    }
+
+    engine::SpriteBatch batch;
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      target->clear();
+      batch.begin(view);
+      for (const Placement& p : placements) {
+        engine::SpriteInstance at;
+        at.position = p.position;
+        at.rotationDegrees = p.rotation;
+        at.layer = p.layer;
+        batch.drawSprite(sprite, at);
+      }
+      batch.end(renderer);
+      target->present();
+    }
+    const double engineSeconds = seconds(start);
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    const float half = 12.0f;
+    start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      target->clear();
+      vertices.clear();
+      indices.clear();
+      for (const Placement& p : placements) {
+        const glm::vec2 c = view.worldToScreen(p.position);
+        const float rad = p.rotation * 3.14159265f / 180.0f;
+        const float cs = std::cos(rad) * half, sn = std::sin(rad) * half;
+        const int base = int(vertices.size());
+        const SDL_Color white{255, 255, 255, 255};
+        // Corners counter-clockwise in the world; screen y points down.
+        vertices.push_back({{c.x - cs + sn, c.y + sn + cs}, white, {0, 1}});
+        vertices.push_back({{c.x + cs + sn, c.y - sn + cs}, white, {1, 1}});
+        vertices.push_back({{c.x + cs - sn, c.y - sn - cs}, white, {1, 0}});
+        vertices.push_back({{c.x - cs - sn, c.y + sn - cs}, white, {0, 0}});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      }
+      SDL_RenderGeometry(renderer, texture->sdl(), vertices.data(), int(vertices.size()), indices.data(),
+                         int(indices.size()));
+      target->present();
+    }
+    const double bareSeconds = seconds(start);
+    std::printf("sprites n=%d engine_s=%.3f bare_s=%.3f ratio=%.3f\n", n, engineSeconds, bareSeconds,
+                engineSeconds / bareSeconds);
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/render/View2D.h"
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Where and how one quad is drawn. Draw order: lower `layer` first, then lower `order`,
+// then submission order.
+struct SpriteInstance {
+  glm::vec2 position{0.0f, 0.0f};    // world position of the pivot
+  float rotationDegrees = 0.0f;      // counter-clockwise about the pivot
+  glm::vec2 scale{1.0f, 1.0f};       // multiplies the sprite's size
+  bool flipX = false;                // mirror left-right (about the pivot)
+  bool flipY = false;                // mirror up-down
+  SDL_Color tint{255, 255, 255, 255};  // multiplies the texture; alpha fades
+  int layer = 0;                     // sorting layer index
+  int order = 0;                     // order within the layer
+};
+
+// Collects quads and triangles for one frame, sorts them and draws them with one
+// SDL_RenderGeometry call per run of the same texture. Use: begin(view), draw...,
+// end(renderer). World draws go through the view given to begin(); screen draws take
+// pixels from the top-left of the current viewport.
+class SpriteBatch {
+ public:
+  // Starts a frame's batch; drops anything queued and not drawn.
+  void begin(const View2D& view);
+
+  // A sprite placed in the world.
+  void drawSprite(const Sprite& sprite, const SpriteInstance& instance);
+  // Any part of a texture: `size` in world units before instance.scale, pivot 0..1 from
+  // the bottom-left. A null texture draws a plain quad in instance.tint.
+  void drawTexture(const Texture* texture, const SDL_Rect& source, glm::vec2 size, glm::vec2 pivot,
+                   const SpriteInstance& instance);
+  // A plain coloured rectangle centred on instance.position.
+  void drawRect(glm::vec2 size, const SpriteInstance& instance);
+  // A plain coloured triangle in world coordinates.
+  void drawTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color colour, int layer = 0, int order = 0);
+
+  // A texture (null: plain colour) into a screen rectangle in pixels, e.g. text or UI.
+  // `source` null means the whole texture.
+  void drawScreenTexture(const Texture* texture, const SDL_FRect& dest, SDL_Color tint = {255, 255, 255, 255},
+                         int layer = 0, int order = 0, const SDL_Rect* source = nullptr);
+  // A plain coloured triangle in screen pixels.
+  void drawScreenTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color colour, int layer = 0, int order = 0);
+
+  // Sorts and draws everything queued, then empties the queue. Returns the number of
+  // SDL_RenderGeometry calls made (negative if one failed; logged).
+  int end(SDL_Renderer* renderer);
+
+  // Items queued since begin().
+  size_t size() const { return items_.size(); }
+  const View2D& view() const { return view_; }
+
+ private:
+  struct Item {
+    int layer;
+    int order;
+    uint32_t sequence;
+    uint32_t firstVertex;
+    uint32_t vertexCount;  // 3 or 4
+    SDL_Texture* texture;
+  };
+
+  void pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order);
+  void pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order);
+
+  View2D view_;
+  // World-to-screen as screen = origin + x * axisX + y * axisY.
+  glm::vec2 axisX_{1.0f, 0.0f};
+  glm::vec2 axisY_{0.0f, -1.0f};
+  glm::vec2 origin_{0.0f, 0.0f};
+
+  std::vector<Item> items_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include "engine/render/TextureCache.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+constexpr int kMaxRasterSide = 4096;
+}
+
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, float pixelsPerWorldUnit)
+    : renderer_(renderer), viewScale_(pixelsPerWorldUnit > 0.0f ? pixelsPerWorldUnit : 72.0f) {
+  placeholderTexture_ = TextureCache::makePlaceholder(renderer_);
+  missing_.name = "<missing>";
+  missing_.texture = placeholderTexture_;
+  missing_.source = {0, 0, placeholderTexture_ ? placeholderTexture_->width() : 0,
+                     placeholderTexture_ ? placeholderTexture_->height() : 0};
+  missing_.isPlaceholder = true;
+}
+
+void SpriteLibrary::reportError(const std::string& message) {
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+  errors_.push_back(message);
+}
+
+bool SpriteLibrary::loadManifest(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    reportError(path + ": cannot open sprite manifest");
+    return false;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    reportError(path + ": sprite manifest is not valid JSON: " + e.what());
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+    reportError(path + ": expected an object with a \"sprites\" object");
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  for (const auto& [name, def] : doc["sprites"].items()) {
+    const std::string where = path + ": sprites." + name;
+    if (!def.is_object() || !def.contains("file") || !def["file"].is_string()) {
+      reportError(where + ".file: expected a string, got " +
+                  (def.is_object() && def.contains("file") ? def["file"].dump() : std::string("nothing")));
+      auto entry = std::make_unique<Entry>();
+      entry->sprite.name = name;
+      makePlaceholder(*entry);
+      entries_[name] = std::move(entry);
+      continue;
+    }
+    float ppu = 100.0f;
+    if (def.contains("pixelsPerUnit")) {
+      const auto& v = def["pixelsPerUnit"];
+      if (v.is_number() && v.get<double>() > 0.0) {
+        ppu = v.get<float>();
+      } else {
+        reportError(where + ".pixelsPerUnit: expected a positive number, got " + v.dump());
+      }
+    }
+    glm::vec2 pivot{0.5f, 0.5f};
+    if (def.contains("pivot")) {
+      const auto& v = def["pivot"];
+      if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+        pivot = {v[0].get<float>(), v[1].get<float>()};
+      } else {
+        reportError(where + ".pivot: expected [x, y] numbers, got " + v.dump());
+      }
+    }
+    addSvg(name, (folder / def["file"].get<std::string>()).string(), ppu, pivot);
+  }
+  return true;
+}
+
+bool SpriteLibrary::addSvg(const std::string& name, const std::string& path, float pixelsPerUnit,
+                           glm::vec2 pivot) {
+  auto entry = std::make_unique<Entry>();
+  entry->sprite.name = name;
+  entry->sprite.pivot = pivot;
+  entry->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
+  bool ok = entry->svg.load(path);
+  if (ok) {
+    rasterize(*entry);
+    ok = !entry->sprite.isPlaceholder;
+  } else {
+    reportError("sprite \"" + name + "\": " + entry->svg.error());
+    makePlaceholder(*entry);
+  }
+  // Replace in place so references already handed out see the new sprite.
+  if (auto it = entries_.find(name); it != entries_.end()) {
+    it->second->sprite = entry->sprite;
+    it->second->svg = std::move(entry->svg);
+    it->second->pixelsPerUnit = entry->pixelsPerUnit;
+    it->second->rasterScale = entry->rasterScale;
+  } else {
+    entries_[name] = std::move(entry);
+  }
+  return ok;
+}
+
+void SpriteLibrary::makePlaceholder(Entry& entry) {
+  entry.sprite.texture = placeholderTexture_;
+  entry.sprite.source = missing_.source;
+  entry.sprite.isPlaceholder = true;
+  entry.rasterScale = 0.0f;
+}
+
+void SpriteLibrary::rasterize(Entry& entry) {
+  const glm::ivec2 natural = entry.svg.naturalSize();
+  const float scale = viewScale_ / entry.pixelsPerUnit;
+  const int w = std::clamp(int(std::lround(float(natural.x) * scale)), 1, kMaxRasterSide);
+  const int h = std::clamp(int(std::lround(float(natural.y) * scale)), 1, kMaxRasterSide);
+  entry.sprite.size = glm::vec2(natural) / entry.pixelsPerUnit;
+  SDL_Surface* surface = entry.svg.rasterize(w, h);
+  std::shared_ptr<Texture> texture = surface ? Texture::fromSurface(renderer_, surface) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!texture) {
+    makePlaceholder(entry);
+    return;
+  }
+  SDL_SetTextureScaleMode(texture->sdl(), SDL_ScaleModeLinear);
+  entry.sprite.texture = texture;
+  entry.sprite.source = {0, 0, texture->width(), texture->height()};
+  entry.sprite.isPlaceholder = false;
+  entry.rasterScale = scale;
+}
+
+bool SpriteLibrary::has(const std::string& name) const { return entries_.count(name) != 0; }
+
+const Sprite& SpriteLibrary::sprite(const std::string& name) {
+  if (auto it = entries_.find(name); it != entries_.end()) return it->second->sprite;
+  if (reportedMissing_.insert(name).second) reportError("sprite \"" + name + "\" is not in any loaded manifest");
+  return missing_;
+}
+
+void SpriteLibrary::setViewScale(float pixelsPerWorldUnit, float tolerance) {
+  if (!(pixelsPerWorldUnit > 0.0f)) return;
+  viewScale_ = pixelsPerWorldUnit;
+  tolerance = std::max(tolerance, 1.0f);
+  for (auto& [name, entry] : entries_) {
+    if (!entry->svg.isLoaded()) continue;
+    const float wanted = viewScale_ / entry->pixelsPerUnit;
+    const float ratio = entry->rasterScale > 0.0f ? wanted / entry->rasterScale : 0.0f;
+    if (ratio > tolerance || ratio * tolerance < 1.0f) rasterize(*entry);
+  }
+}
+
+}  // namespace engine

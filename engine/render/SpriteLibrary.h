@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SvgRasterizer.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Sprites named in a JSON manifest:
+//   {"sprites": {"<name>": {"file": "<relative>.svg", "pixelsPerUnit": 100, "pivot": [0.5, 0.5]}}}
+// "file" is relative to the manifest's folder; pixelsPerUnit (default 100) is SVG user
+// units per world unit; pivot defaults to the centre. SVGs are rasterised for the
+// current view scale and again when it changes a lot, so they stay crisp. A sprite
+// whose file is missing or broken is logged once (file named) and drawn as a checker.
+class SpriteLibrary {
+ public:
+  // `pixelsPerWorldUnit`: the view scale the first rasterisation is made for.
+  explicit SpriteLibrary(SDL_Renderer* renderer, float pixelsPerWorldUnit = 72.0f);
+
+  // Adds every sprite of the manifest. False when the manifest itself cannot be read
+  // (nothing added); single bad sprites still load as placeholders and return true.
+  bool loadManifest(const std::string& path);
+  // Adds or replaces one sprite from an SVG file. False (and a placeholder) on failure.
+  bool addSvg(const std::string& name, const std::string& path, float pixelsPerUnit = 100.0f,
+              glm::vec2 pivot = {0.5f, 0.5f});
+
+  bool has(const std::string& name) const;
+  // The sprite called `name`; the placeholder when unknown (logged once per name). The
+  // reference stays valid, and follows re-rasterisation, until the library dies.
+  const Sprite& sprite(const std::string& name);
+
+  // Called when the view's pixels per world unit change (window resize, zoom). Sprites
+  // are rasterised again when the scale moved by more than `tolerance` (a factor).
+  void setViewScale(float pixelsPerWorldUnit, float tolerance = 1.25f);
+  float viewScale() const { return viewScale_; }
+
+  // Every error logged so far, oldest first.
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  struct Entry {
+    Sprite sprite;
+    SvgRasterizer svg;
+    float pixelsPerUnit = 100.0f;
+    float rasterScale = 0.0f;  // pixels per SVG unit of the current texture
+  };
+
+  void reportError(const std::string& message);
+  void rasterize(Entry& entry);
+  void makePlaceholder(Entry& entry);
+
+  SDL_Renderer* renderer_;
+  float viewScale_;
+  std::shared_ptr<Texture> placeholderTexture_;
+  std::map<std::string, std::unique_ptr<Entry>> entries_;
+  Sprite missing_;
+  std::set<std::string> reportedMissing_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// One SVG document kept in memory so it can be rasterised again at any size.
+class SvgRasterizer {
+ public:
+  // Reads and parses `path`. False when the file is missing or not a usable SVG;
+  // error() then says which file and why.
+  bool load(const std::string& path);
+  // Parses SVG text already in memory; `name` is used in errors.
+  bool loadFromMemory(std::string data, const std::string& name);
+
+  bool isLoaded() const { return naturalSize_.x > 0; }
+  const std::string& error() const { return error_; }
+  // Size in SVG user units (its width/height or viewBox).
+  glm::ivec2 naturalSize() const { return naturalSize_; }
+
+  // A new ARGB surface of pixelWidth x pixelHeight (one of them 0 keeps the aspect);
+  // caller frees it. Null on failure (logged).
+  SDL_Surface* rasterize(int pixelWidth, int pixelHeight) const;
+
+ private:
+  std::string data_;
+  std::string name_;
+  std::string error_;
+  glm::ivec2 naturalSize_{0, 0};
+};
+
+}  // namespace engine

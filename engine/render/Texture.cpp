@@ -1,0 +1,28 @@
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+Texture::Texture(SDL_Texture* texture) : texture_(texture) {
+  if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &width_, &height_);
+}
+
+Texture::~Texture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  if (!renderer || !surface) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Texture: no renderer or surface to upload");
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (!texture) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Texture: cannot upload %dx%d surface: %s", surface->w, surface->h,
+                 SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return std::make_shared<Texture>(texture);
+}
+
+}  // namespace engine

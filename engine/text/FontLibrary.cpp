@@ -1,0 +1,78 @@
+#include "engine/text/FontLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine {
+
+std::array<std::vector<std::string>, 4> FontLibraryDef::defaultCandidates() {
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+  const std::string noto = "/usr/share/fonts/truetype/noto/";
+  // DejaVu also carries Arabic letters, so it backs up the Noto faces.
+  return {{
+      {dejavu + "DejaVuSans.ttf", dejavu + "DejaVuSans-Bold.ttf"},
+      {dejavu + "DejaVuSans-Bold.ttf", dejavu + "DejaVuSans.ttf"},
+      {noto + "NotoSansArabic-Regular.ttf", noto + "NotoSansArabic-Bold.ttf", dejavu + "DejaVuSans.ttf"},
+      {noto + "NotoSansArabic-Bold.ttf", noto + "NotoSansArabic-Regular.ttf", dejavu + "DejaVuSans-Bold.ttf",
+       dejavu + "DejaVuSans.ttf"},
+  }};
+}
+
+FontLibrary::FontLibrary(FontLibraryDef def) : def_(std::move(def)) {
+  if (TTF_Init() == 0) {
+    ttfStarted_ = true;
+  } else {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "FontLibrary: cannot start SDL_ttf: %s", TTF_GetError());
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+const std::string& FontLibrary::path(FontRole role) {
+  const int r = int(role);
+  if (!resolvedDone_[r]) {
+    resolvedDone_[r] = true;
+    for (const std::string& candidate : def_.candidates[r]) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) {
+        resolved_[r] = candidate;
+        break;
+      }
+    }
+    if (resolved_[r].empty()) {
+      std::string tried;
+      for (const std::string& c : def_.candidates[r]) tried += " " + c;
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "FontLibrary: no font file for role %d; tried:%s", r,
+                   tried.c_str());
+    }
+  }
+  return resolved_[r];
+}
+
+TTF_Font* FontLibrary::font(FontRole role, int pixelSize) {
+  if (!ttfStarted_) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, 1000);
+  const auto key = std::make_pair(int(role), pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::string& first = path(role);
+  if (first.empty()) return nullptr;
+  // A file that exists but does not open hands over to the next candidate.
+  const auto& candidates = def_.candidates[int(role)];
+  TTF_Font* font = nullptr;
+  for (auto it = std::find(candidates.begin(), candidates.end(), first); it != candidates.end() && !font; ++it) {
+    font = TTF_OpenFont(it->c_str(), pixelSize);
+    if (font) {
+      resolved_[int(role)] = *it;
+    } else {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot open font: %s", it->c_str(), TTF_GetError());
+    }
+  }
+  if (!font) return nullptr;
+  fonts_[key] = font;
+  return font;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Which face a piece of text needs: Latin (and digits, punctuation) or Arabic, each
+// regular or bold.
+enum class FontRole { Latin, LatinBold, Arabic, ArabicBold };
+
+// Font files to try for each role, first found wins.
+struct FontLibraryDef {
+  std::array<std::vector<std::string>, 4> candidates = defaultCandidates();
+  // The system font files this game ships with on Debian (fonts-dejavu-core, fonts-noto-core).
+  static std::array<std::vector<std::string>, 4> defaultCandidates();
+};
+
+// Opens fonts by role and pixel size, keeping each opened size. Starts SDL_ttf while
+// it lives. A role none of whose files exist is logged once and gives null.
+class FontLibrary {
+ public:
+  explicit FontLibrary(FontLibraryDef def = {});
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // The font for `role` at `pixelSize` (em size in pixels, clamped to 1..1000); null
+  // when no candidate file opens.
+  TTF_Font* font(FontRole role, int pixelSize);
+  // The file chosen for `role`, empty when none exists.
+  const std::string& path(FontRole role);
+
+ private:
+  FontLibraryDef def_;
+  std::array<std::string, 4> resolved_;
+  std::array<bool, 4> resolvedDone_{};
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  bool ttfStarted_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+#include "engine/text/TextShaper.h"
+
+#include <fribidi.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(FriBidiLevel) == sizeof(signed char));
+
+std::u32string decodeUtf8(const std::string& s) {
+  std::u32string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F, extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F, extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07, extra = 3;
+    } else {
+      out.push_back(0xFFFD);  // stray continuation or invalid lead byte
+      ++i;
+      continue;
+    }
+    bool ok = i + size_t(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+std::string encodeUtf8(const char32_t* s, size_t n) {
+  std::string out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t cp = s[i];
+    if (cp < 0x80) {
+      out.push_back(char(cp));
+    } else if (cp < 0x800) {
+      out.push_back(char(0xC0 | (cp >> 6)));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(char(0xE0 | (cp >> 12)));
+      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(char(0xF0 | (cp >> 18)));
+      out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool isArabic(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+         (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// Keeps the more opaque of two pixels: runs share one colour, and their boxes may
+// overlap by a glyph's overhang without either run's ink being erased.
+void compositeMax(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
+  SDL_Surface* argb = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? src
+                          : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return;
+  SDL_LockSurface(argb);
+  SDL_LockSurface(dst);
+  for (int y = 0; y < argb->h; ++y) {
+    const int ty = dy + y;
+    if (ty < 0 || ty >= dst->h) continue;
+    const auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      const int tx = dx + x;
+      if (tx < 0 || tx >= dst->w) continue;
+      if ((srow[x] >> 24) > (drow[tx] >> 24)) drow[tx] = srow[x];
+    }
+  }
+  SDL_UnlockSurface(dst);
+  SDL_UnlockSurface(argb);
+  if (argb != src) SDL_FreeSurface(argb);
+}
+
+}  // namespace
+
+TextShaper::TextShaper(FontLibrary& fonts) : fonts_(fonts) {}
+
+TextShaper::Fonts TextShaper::fontsFor(const TextStyle& style) {
+  Fonts f;
+  f.latin = fonts_.font(style.bold ? FontRole::LatinBold : FontRole::Latin, style.pixelSize);
+  f.arabic = fonts_.font(style.bold ? FontRole::ArabicBold : FontRole::Arabic, style.pixelSize);
+  if (!f.latin) f.latin = f.arabic;
+  if (!f.arabic) f.arabic = f.latin;
+  return f;
+}
+
+TTF_Font* TextShaper::prepare(const Fonts& fonts, const TextRun& run) {
+  TTF_Font* font = run.arabic ? fonts.arabic : fonts.latin;
+  if (!font) return nullptr;
+  TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, run.arabic ? "Arab" : "Latn");
+  return font;
+}
+
+int TextShaper::measure(const Fonts& fonts, TextRun& run) {
+  run.width = 0;
+  TTF_Font* font = prepare(fonts, run);
+  if (!font || run.utf8.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) == 0) run.width = w;
+  return run.width;
+}
+
+TextLine TextShaper::buildLine(const Fonts& fonts, const std::u32string& text,
+                               const std::vector<signed char>& paragraphLevels, size_t begin, size_t end,
+                               bool rightToLeft) {
+  TextLine line;
+  line.rightToLeft = rightToLeft;
+  if (begin >= end) return line;
+  std::vector<signed char> levels(paragraphLevels.begin() + long(begin), paragraphLevels.begin() + long(end));
+  // Whitespace at the end of a line takes the paragraph's level.
+  for (size_t i = levels.size(); i-- > 0 && isSpace(text[begin + i]);) levels[i] = rightToLeft ? 1 : 0;
+
+  struct Span {
+    size_t from, to;
+    signed char level;
+  };
+  std::vector<Span> spans;
+  for (size_t i = 0; i < levels.size();) {
+    size_t j = i;
+    while (j < levels.size() && levels[j] == levels[i]) ++j;
+    spans.push_back({i, j, levels[i]});
+    i = j;
+  }
+  // Visual order: from the highest level down to the lowest odd one, reverse every
+  // maximal sequence of spans at that level or above.
+  signed char maxLevel = 0, minOdd = 127;
+  for (const Span& s : spans) {
+    maxLevel = std::max(maxLevel, s.level);
+    if (s.level % 2 == 1) minOdd = std::min(minOdd, s.level);
+  }
+  for (int level = maxLevel; level >= minOdd && level > 0; --level) {
+    for (size_t i = 0; i < spans.size();) {
+      if (spans[i].level < level) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < spans.size() && spans[j].level >= level) ++j;
+      std::reverse(spans.begin() + long(i), spans.begin() + long(j));
+      i = j;
+    }
+  }
+  int x = 0;
+  for (const Span& s : spans) {
+    TextRun run;
+    run.utf8 = encodeUtf8(text.data() + begin + s.from, s.to - s.from);
+    run.rightToLeft = s.level % 2 == 1;
+    run.arabic = std::any_of(text.begin() + long(begin + s.from), text.begin() + long(begin + s.to), isArabic);
+    run.x = x;
+    x += measure(fonts, run);
+    line.runs.push_back(std::move(run));
+  }
+  line.width = x;
+  return line;
+}
+
+TextLayout TextShaper::layout(const std::string& text, const TextStyle& style) {
+  TextLayout result;
+  const Fonts fonts = fontsFor(style);
+  const std::u32string all = decodeUtf8(text);
+  const bool anyArabic = std::any_of(all.begin(), all.end(), isArabic);
+  for (TTF_Font* f : {fonts.latin, anyArabic ? fonts.arabic : nullptr}) {
+    if (!f) continue;
+    result.ascent = std::max(result.ascent, TTF_FontAscent(f));
+    result.lineHeight = std::max(result.lineHeight, TTF_FontAscent(f) - TTF_FontDescent(f));
+  }
+
+  size_t paraStart = 0;
+  while (paraStart <= all.size()) {
+    size_t paraEnd = all.find(U'\n', paraStart);
+    if (paraEnd == std::u32string::npos) paraEnd = all.size();
+    std::u32string para = all.substr(paraStart, paraEnd - paraStart);
+    if (!para.empty() && para.back() == U'\r') para.pop_back();
+
+    const auto n = FriBidiStrIndex(para.size());
+    std::vector<FriBidiCharType> types(para.size());
+    std::vector<FriBidiBracketType> brackets(para.size());
+    std::vector<FriBidiLevel> levels(para.size(), 0);
+    std::vector<FriBidiChar> chars(para.begin(), para.end());
+    FriBidiParType base = FRIBIDI_PAR_ON;
+    bool rtl = false;
+    if (n > 0) {
+      fribidi_get_bidi_types(chars.data(), n, types.data());
+      fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+      if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0) {
+        std::fill(levels.begin(), levels.end(), 0);  // out of memory: show it left to right
+      }
+      rtl = FRIBIDI_IS_RTL(base);
+    }
+    std::vector<signed char> lv(levels.begin(), levels.end());
+
+    // Greedy breaking at spaces; a word wider than the wrap width is split by letters.
+    size_t lineStart = 0;
+    while (true) {
+      size_t end = para.size();
+      if (style.wrapWidth > 0) {
+        const auto widthOf = [&](size_t e) {
+          size_t trimmed = e;
+          while (trimmed > lineStart && isSpace(para[trimmed - 1])) --trimmed;
+          return buildLine(fonts, para, lv, lineStart, trimmed, rtl).width;
+        };
+        if (widthOf(para.size()) > style.wrapWidth) {
+          size_t best = 0;
+          for (size_t i = lineStart; i < para.size(); ++i) {
+            if (isSpace(para[i]) && i > lineStart && !isSpace(para[i - 1])) {
+              if (widthOf(i) <= style.wrapWidth) {
+                best = i;
+              } else {
+                break;
+              }
+            }
+          }
+          if (best == 0) {
+            best = lineStart + 1;
+            while (best < para.size() && !isSpace(para[best]) && widthOf(best + 1) <= style.wrapWidth) ++best;
+          }
+          end = best;
+        }
+      }
+      size_t trimmed = end;
+      while (trimmed > lineStart && isSpace(para[trimmed - 1])) --trimmed;
+      result.lines.push_back(buildLine(fonts, para, lv, lineStart, trimmed, rtl));
+      result.lines.back().rightToLeft = rtl;
+      lineStart = end;
+      while (lineStart < para.size() && isSpace(para[lineStart])) ++lineStart;
+      if (lineStart >= para.size()) break;
+    }
+    paraStart = paraEnd + 1;
+  }
+  for (const TextLine& line : result.lines) result.width = std::max(result.width, line.width);
+  result.width = std::max(result.width, style.wrapWidth);
+  return result;
+}
+
+SDL_Surface* TextShaper::renderSurface(const std::string& text, const TextStyle& style) {
+  const Fonts fonts = fontsFor(style);
+  if (!fonts.latin) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: no font to draw \"%s\"", text.c_str());
+    return nullptr;
+  }
+  return renderLayout(this->layout(text, style), style);
+}
+
+SDL_Surface* TextShaper::renderLayout(const TextLayout& layout, const TextStyle& style) {
+  const Fonts fonts = fontsFor(style);
+  if (!fonts.latin) return nullptr;
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(layout.width, 1),
+                                                       std::max(layout.height(), 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!canvas) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: cannot allocate %dx%d text surface: %s", layout.width,
+                 layout.height(), SDL_GetError());
+    return nullptr;
+  }
+  SDL_FillRect(canvas, nullptr, 0);
+  SDL_Color ink = style.colour;
+  for (size_t li = 0; li < layout.lines.size(); ++li) {
+    const TextLine& line = layout.lines[li];
+    TextAlign align = style.align;
+    if (align == TextAlign::Natural) align = line.rightToLeft ? TextAlign::Right : TextAlign::Left;
+    int offset = 0;
+    if (align == TextAlign::Right) offset = layout.width - line.width;
+    if (align == TextAlign::Centre) offset = (layout.width - line.width) / 2;
+    const int baseline = int(li) * layout.lineHeight + layout.ascent;
+    for (const TextRun& run : line.runs) {
+      if (run.utf8.empty() || run.width == 0) continue;
+      TTF_Font* font = prepare(fonts, run);
+      if (!font) continue;
+      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink);
+      if (!glyphs) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: cannot draw \"%s\": %s", run.utf8.c_str(),
+                     TTF_GetError());
+        continue;
+      }
+      compositeMax(canvas, glyphs, offset + run.x, baseline - TTF_FontAscent(font));
+      SDL_FreeSurface(glyphs);
+    }
+  }
+  return canvas;
+}
+
+}  // namespace engine

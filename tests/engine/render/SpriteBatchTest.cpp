@@ -1,0 +1,229 @@
+#include "RenderFixture.h"
+
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteLibrary.h"
+
+namespace engine::test {
+namespace {
+
+class SpriteBatchTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    library = std::make_unique<SpriteLibrary>(target->renderer(), view.pixelsPerUnit());
+    ASSERT_TRUE(library->loadManifest(dataPath("sprites.json")));
+  }
+  void TearDown() override { library.reset(); }
+
+  int draw() { return batch.end(target->renderer()); }
+
+  std::unique_ptr<SpriteLibrary> library;
+  SpriteBatch batch;
+};
+
+TEST_F(SpriteBatchTest, SpriteLandsWhereTheViewSays) {
+  struct Case {
+    const char* sprite;
+    glm::vec2 cameraCentre;
+    glm::vec2 position;
+    glm::vec2 pivotOffset;  // world offset from position to the sprite's centre
+    int sidePixels;
+  };
+  const Case cases[] = {
+      {"red", {0, 0}, {0, 0}, {0, 0}, 50},
+      {"red", {0, 0}, {2, 1}, {0, 0}, 50},
+      {"red", {1, -0.5f}, {-1.5f, -0.5f}, {0, 0}, 50},
+      {"feet", {0, 0}, {0, -1.5f}, {0, 1}, 100},  // pivot at the bottom middle, 2x2 units
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sprite << " at " << c.position.x << "," << c.position.y);
+    target->clear({0, 0, 0, 255});
+    View2D v = view;
+    v.centre = c.cameraCentre;
+    batch.begin(v);
+    SpriteInstance at;
+    at.position = c.position;
+    batch.drawSprite(library->sprite(c.sprite), at);
+    EXPECT_EQ(draw(), 1);
+
+    const SDL_Rect ink = findPixels(frame(), isRed);
+    const glm::vec2 expected = v.worldToScreen(c.position + c.pivotOffset);
+    EXPECT_NEAR(ink.x + ink.w * 0.5f, expected.x, 1.0f);
+    EXPECT_NEAR(ink.y + ink.h * 0.5f, expected.y, 1.0f);
+    EXPECT_NEAR(ink.w, c.sidePixels, 1);
+    EXPECT_NEAR(ink.h, c.sidePixels, 1);
+  }
+}
+
+TEST_F(SpriteBatchTest, RotationAndFlipTurnTheImage) {
+  // quadrants.svg is 2x1 units: red top-left, green top-right, blue bottom-left,
+  // white bottom-right. Probes are world points relative to the sprite's centre.
+  using Check = bool (*)(uint32_t);
+  struct Probe {
+    glm::vec2 at;
+    Check colour;
+  };
+  struct Case {
+    const char* name;
+    float rotation;
+    bool flipX, flipY;
+    Probe probes[4];
+  };
+  const Case cases[] = {
+      {"upright", 0, false, false,
+       {{{-0.5f, 0.25f}, isRed}, {{0.5f, 0.25f}, isGreen}, {{-0.5f, -0.25f}, isBlue}, {{0.5f, -0.25f}, isWhite}}},
+      {"flip x", 0, true, false,
+       {{{-0.5f, 0.25f}, isGreen}, {{0.5f, 0.25f}, isRed}, {{-0.5f, -0.25f}, isWhite}, {{0.5f, -0.25f}, isBlue}}},
+      {"flip y", 0, false, true,
+       {{{-0.5f, 0.25f}, isBlue}, {{0.5f, 0.25f}, isWhite}, {{-0.5f, -0.25f}, isRed}, {{0.5f, -0.25f}, isGreen}}},
+      {"turn 90 ccw", 90, false, false,
+       {{{-0.25f, -0.5f}, isRed}, {{-0.25f, 0.5f}, isGreen}, {{0.25f, -0.5f}, isBlue}, {{0.25f, 0.5f}, isWhite}}},
+      {"turn 180", 180, false, false,
+       {{{-0.5f, 0.25f}, isWhite}, {{0.5f, 0.25f}, isBlue}, {{-0.5f, -0.25f}, isGreen}, {{0.5f, -0.25f}, isRed}}},
+  };
+  const glm::vec2 centre{0.6f, -0.4f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target->clear({0, 0, 0, 255});
+    batch.begin(view);
+    SpriteInstance at;
+    at.position = centre;
+    at.rotationDegrees = c.rotation;
+    at.flipX = c.flipX;
+    at.flipY = c.flipY;
+    batch.drawSprite(library->sprite("quadrants"), at);
+    draw();
+    const PixelImage image = frame();
+    for (const Probe& p : c.probes) {
+      const glm::vec2 s = view.worldToScreen(centre + p.at);
+      const uint32_t pixel = image.at(int(s.x), int(s.y));
+      EXPECT_TRUE(p.colour(pixel)) << "at " << p.at.x << "," << p.at.y << " pixel " << std::hex << pixel;
+    }
+  }
+}
+
+TEST_F(SpriteBatchTest, FlipMirrorsAboutThePivot) {
+  batch.begin(view);
+  SpriteInstance at;
+  at.position = {0, 0};
+  at.flipY = true;
+  batch.drawSprite(library->sprite("feet"), at);  // pivot at the bottom: flipped, it hangs down
+  draw();
+  const SDL_Rect ink = findPixels(frame(), isRed);
+  EXPECT_NEAR(ink.y, 90, 1);
+  EXPECT_NEAR(ink.h, 90, 1);  // 100 pixels tall, cut by the frame's bottom edge at 180
+}
+
+TEST_F(SpriteBatchTest, SortsByLayerThenOrderThenSubmission) {
+  struct Draw {
+    bool red;
+    int layer, order;
+  };
+  struct Case {
+    const char* name;
+    Draw first, second;
+    bool redOnTop;
+  };
+  const Case cases[] = {
+      {"later layer on top although drawn first", {true, 1, 0}, {false, 0, 5}, true},
+      {"negative layer below", {false, 0, 0}, {true, -1, 9}, false},
+      {"higher order in the same layer on top", {true, 2, 3}, {false, 2, 1}, true},
+      {"same key keeps submission order", {false, 0, 0}, {true, 0, 0}, true},
+      {"same key keeps submission order (reversed)", {true, 0, 0}, {false, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target->clear({0, 0, 0, 255});
+    batch.begin(view);
+    for (const Draw& d : {c.first, c.second}) {
+      SpriteInstance at;
+      at.layer = d.layer;
+      at.order = d.order;
+      at.tint = d.red ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+      if (d.red) {
+        batch.drawSprite(library->sprite("red"), at);
+      } else {
+        batch.drawRect({1, 1}, at);
+      }
+    }
+    draw();
+    const uint32_t middle = frame().at(160, 90);
+    EXPECT_EQ(isRed(middle), c.redOnTop) << std::hex << middle;
+  }
+}
+
+TEST_F(SpriteBatchTest, TintMultipliesAndFades) {
+  struct Case {
+    SDL_Color tint;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {{255, 255, 255, 255}, 255, 255, 255},
+      {{0, 0, 255, 255}, 0, 0, 255},
+      {{255, 0, 0, 128}, 128, 0, 0},  // half-transparent red over black
+  };
+  library->addSvg("white", dataPath("white.svg"));
+  for (const Case& c : cases) {
+    target->clear({0, 0, 0, 255});
+    batch.begin(view);
+    SpriteInstance at;
+    at.tint = c.tint;
+    batch.drawSprite(library->sprite("white"), at);
+    draw();
+    const uint32_t p = frame().at(160, 90);
+    EXPECT_NEAR(PixelImage::red(p), c.r, 2);
+    EXPECT_NEAR(PixelImage::green(p), c.g, 2);
+    EXPECT_NEAR(PixelImage::blue(p), c.b, 2);
+  }
+}
+
+TEST_F(SpriteBatchTest, OneGeometryCallPerTextureRunAfterSorting) {
+  batch.begin(view);
+  SpriteInstance a;
+  SpriteInstance plain;
+  plain.layer = 1;
+  batch.drawSprite(library->sprite("red"), a);
+  batch.drawRect({0.5f, 0.5f}, plain);  // sorts after both red sprites
+  batch.drawSprite(library->sprite("red"), a);
+  batch.drawTriangle({0, 0}, {1, 0}, {0, 1}, {0, 255, 0, 255}, 1);
+  EXPECT_EQ(batch.size(), 4u);
+  EXPECT_EQ(draw(), 2);  // red, red | rect, triangle
+  EXPECT_EQ(batch.size(), 0u);
+
+  batch.begin(view);
+  SpriteInstance top;
+  top.layer = 2;
+  batch.drawSprite(library->sprite("red"), a);
+  batch.drawRect({0.5f, 0.5f}, plain);
+  batch.drawSprite(library->sprite("red"), top);
+  EXPECT_EQ(draw(), 3);  // interleaved by layer: red | rect | red
+}
+
+TEST_F(SpriteBatchTest, TrianglesAndScreenQuadsUseTheirOwnCoordinates) {
+  batch.begin(view);
+  // World triangle with its right angle at (1, 1): covers screen pixel (215, 35).
+  batch.drawTriangle({1, 1}, {2, 1}, {1, 1.5f}, {0, 255, 0, 255});
+  auto redTexture = library->sprite("red").texture;
+  batch.drawScreenTexture(redTexture.get(), {10, 20, 40, 30});
+  draw();
+  const PixelImage image = frame();
+  EXPECT_TRUE(isGreen(image.at(215, 35)));
+  EXPECT_FALSE(isGreen(image.at(215, 60)));
+  const SDL_Rect ink = findPixels(image, isRed);
+  EXPECT_EQ(ink.x, 10);
+  EXPECT_EQ(ink.y, 20);
+  EXPECT_EQ(ink.w, 40);
+  EXPECT_EQ(ink.h, 30);
+}
+
+TEST_F(SpriteBatchTest, EndWithoutRendererDropsTheQueueWithAnError) {
+  LogCapture log;
+  batch.begin(view);
+  batch.drawRect({1, 1}, {});
+  EXPECT_EQ(batch.end(nullptr), -1);
+  EXPECT_EQ(batch.size(), 0u);
+  ASSERT_EQ(log.errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::test

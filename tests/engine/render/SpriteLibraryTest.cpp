@@ -1,0 +1,164 @@
+#include "RenderFixture.h"
+
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+namespace engine::test {
+namespace {
+
+bool isMagenta(uint32_t p) { return PixelImage::red(p) > 200 && PixelImage::blue(p) > 200 && PixelImage::green(p) < 60; }
+bool isBlack(uint32_t p) { return PixelImage::red(p) < 30 && PixelImage::green(p) < 30 && PixelImage::blue(p) < 30; }
+
+class SpriteLibraryTest : public RenderFixture {};
+
+TEST_F(SpriteLibraryTest, ManifestGivesSizesAndPivots) {
+  LogCapture log;
+  SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+  ASSERT_TRUE(library.loadManifest(dataPath("sprites.json")));
+  const Sprite& red = library.sprite("red");
+  EXPECT_FALSE(red.isPlaceholder);
+  EXPECT_FLOAT_EQ(red.size.x, 1.0f);
+  EXPECT_EQ(red.texture->width(), 50);  // 1 unit at 50 pixels per unit
+  const Sprite& feet = library.sprite("feet");
+  EXPECT_FLOAT_EQ(feet.size.x, 2.0f);   // 100 SVG units at 50 per world unit
+  EXPECT_FLOAT_EQ(feet.pivot.y, 0.0f);
+  EXPECT_FLOAT_EQ(library.sprite("quadrants").size.y, 1.0f);
+}
+
+TEST_F(SpriteLibraryTest, BadSpriteFileGivesOneErrorAndAVisibleChecker) {
+  for (const char* name : {"gone", "broken"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+    // Only the bad sprite, so its error is the only one expected.
+    const std::string file = std::string(name) == "gone" ? "no-such-file.svg" : "broken.svg";
+    EXPECT_FALSE(library.addSvg(name, dataPath(file)));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(file), std::string::npos) << log.errors[0];
+
+    const Sprite& sprite = library.sprite(name);
+    EXPECT_TRUE(sprite.isPlaceholder);
+    ASSERT_NE(sprite.texture, nullptr);
+    target->clear({0, 0, 255, 255});
+    SpriteBatch batch;
+    batch.begin(view);
+    batch.drawSprite(sprite, {});
+    batch.end(target->renderer());
+    const PixelImage image = frame();
+    const SDL_Rect magenta = findPixels(image, isMagenta);
+    const SDL_Rect black = findPixels(image, isBlack);
+    EXPECT_GT(magenta.w, 0);
+    EXPECT_GT(black.w, 0);
+    EXPECT_NEAR(magenta.x + magenta.w / 2, 160, 8);
+    EXPECT_EQ(log.errors.size(), 1u);  // drawing it does not log again
+  }
+}
+
+TEST_F(SpriteLibraryTest, ManifestWithBadEntriesStillLoadsTheGoodOnes) {
+  LogCapture log;
+  SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+  EXPECT_TRUE(library.loadManifest(dataPath("sprites.json")));
+  ASSERT_EQ(log.errors.size(), 2u);  // "gone" and "broken"
+  EXPECT_TRUE(library.sprite("gone").isPlaceholder);
+  EXPECT_TRUE(library.sprite("broken").isPlaceholder);
+  EXPECT_FALSE(library.sprite("red").isPlaceholder);
+}
+
+TEST_F(SpriteLibraryTest, ManifestErrorsNameFileAndField) {
+  struct Case {
+    const char* file;
+    bool loads;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"missing.json", false, "missing.json"},
+      {"not-json.json", false, "not valid JSON"},
+      {"bad-pivot.json", true, "sprites.red.pivot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    LogCapture log;
+    SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+    EXPECT_EQ(library.loadManifest(dataPath(c.file)), c.loads);
+    ASSERT_EQ(library.errors().size(), 1u);
+    EXPECT_NE(library.errors()[0].find(c.mentions), std::string::npos) << library.errors()[0];
+    EXPECT_NE(library.errors()[0].find(c.file), std::string::npos) << library.errors()[0];
+  }
+}
+
+TEST_F(SpriteLibraryTest, UnknownNameIsLoggedOnce) {
+  LogCapture log;
+  SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+  EXPECT_TRUE(library.sprite("hero").isPlaceholder);
+  EXPECT_TRUE(library.sprite("hero").isPlaceholder);
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("hero"), std::string::npos);
+}
+
+TEST_F(SpriteLibraryTest, RerasterisesOnlyWhenTheScaleChangesALot) {
+  SpriteLibrary library(target->renderer(), 50.0f);
+  ASSERT_TRUE(library.addSvg("red", dataPath("red.svg")));
+  const Sprite& red = library.sprite("red");
+  const Texture* first = red.texture.get();
+
+  library.setViewScale(55.0f);  // within 25 %
+  EXPECT_EQ(red.texture.get(), first);
+
+  library.setViewScale(200.0f);  // a window four times taller
+  EXPECT_NE(red.texture.get(), first);
+  EXPECT_EQ(red.texture->width(), 200);
+  EXPECT_FLOAT_EQ(red.size.x, 1.0f);  // world size does not change
+
+  library.setViewScale(20.0f);
+  EXPECT_EQ(red.texture->width(), 20);
+  EXPECT_EQ(&library.sprite("red"), &red);
+}
+
+TEST_F(SpriteLibraryTest, TextureCacheSharesAndFallsBack) {
+  LogCapture log;
+  TextureCache cache(target->renderer());
+  auto a = cache.loadSvg(dataPath("red.svg"), 32, 0);
+  auto b = cache.loadSvg(dataPath("red.svg"), 32, 0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->width(), 32);
+  EXPECT_EQ(a->height(), 32);  // aspect kept
+  EXPECT_FALSE(cache.isPlaceholder(a));
+
+  auto missing = cache.load(dataPath("nothing.png"));
+  EXPECT_TRUE(cache.isPlaceholder(missing));
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("nothing.png"), std::string::npos);
+
+  b.reset();
+  missing.reset();
+  cache.releaseUnused();
+  EXPECT_EQ(cache.size(), 1u);  // `a` is still held
+}
+
+TEST_F(SpriteLibraryTest, FrameSavesAsPng) {
+  target->clear({10, 200, 30, 255});
+  const std::string path = (std::filesystem::temp_directory_path() / "velorra_render_frame.png").string();
+  ASSERT_TRUE(target->savePng(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  const PixelImage image = PixelImage::fromSurface(loaded);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(path);
+  EXPECT_EQ(image.width(), 320);
+  EXPECT_EQ(image.height(), 180);
+  EXPECT_EQ(image.at(5, 5) & 0xFFFFFFu, 0x0AC81Eu);
+}
+
+TEST(RenderTargetTest, RejectsEmptyOffscreenSize) {
+  LogCapture log;
+  EXPECT_EQ(RenderTarget::createOffscreen(0, 10), nullptr);
+  EXPECT_EQ(log.errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::test
