@@ -55,6 +55,10 @@ class PlayingScene {
     world.input = &input;
     world.prefs = &prefs;
     EXPECT_TRUE(world.loadSceneNow("Game"));
+    bind();
+  }
+  // Finds the controller and the counter of the current scene (again after a reload).
+  void bind() {
     gc = world.findWithTag("GameController")->getComponent<VLRGameController>();
     score = world.findByName("Score")->getComponent<Score>();
   }
@@ -247,11 +251,10 @@ TEST_F(Progress, KeysAfterGameOverReloadAtNormalSpeed) {
   run.press("Submit");
   EXPECT_EQ(run.world.sceneName(), "Game");
   EXPECT_EQ(run.world.time.timeScale, 1.f);
-  VLRGameController* fresh = run.world.findWithTag("GameController")->getComponent<VLRGameController>();
-  EXPECT_FALSE(fresh->isGameOver);
+  run.bind();
+  EXPECT_FALSE(run.gc->isGameOver);
   run.frames(70);  // the new scene's start delay runs out: time moves again
-  EXPECT_LE(fresh->startDelay, 0.f);
-  run.gc = fresh;
+  EXPECT_LE(run.gc->startDelay, 0.f);
   run.finish(0.f, 0);
   run.frames(70);
   run.press("Cancel");
