@@ -36,8 +36,15 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
       throw std::runtime_error(where + ": an axis event needs a number \"value\"");
     if (e.contains("send")) {
       const auto& s = e["send"];
-      if (!s.is_object() || !s.contains("message") || !(s.contains("tag") || s.contains("name")))
-        throw std::runtime_error(where + ": \"send\" needs \"message\" and \"tag\" or \"name\"");
+      if (!s.is_object() || !s.contains("message") || !s["message"].is_string() ||
+          (s.contains("tag") == s.contains("name")))
+        throw std::runtime_error(where + ": \"send\" needs a \"message\" and one of \"tag\" or \"name\"");
+      int args = 0;
+      for (const char* k : {"float", "int", "string", "bool"}) args += s.contains(k) ? 1 : 0;
+      if (args > 1) throw std::runtime_error(where + ": \"send\" carries at most one argument");
+      if ((s.contains("float") && !s["float"].is_number()) || (s.contains("int") && !s["int"].is_number_integer()) ||
+          (s.contains("string") && !s["string"].is_string()) || (s.contains("bool") && !s["bool"].is_boolean()))
+        throw std::runtime_error(where + ": the argument of \"send\" does not have its named type");
     }
     script.events_.emplace(e["frame"].get<uint64_t>(), e);
   }
@@ -50,10 +57,18 @@ void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World
   auto [begin, end] = events_.equal_range(frame);
   for (auto it = begin; it != end; ++it) {
     const nlohmann::json& e = it->second;
-    if (e.contains("button")) input.setButton(e["button"].get<std::string>(), e["down"].get<bool>());
+    // A scripted player presses the named control whichever way the game reads it: as a
+    // standard button or axis and as the touch control of the same name.
+    if (e.contains("button")) {
+      input.setButton(e["button"].get<std::string>(), e["down"].get<bool>());
+      input.setTouchButton(e["button"].get<std::string>(), e["down"].get<bool>());
+    }
     if (e.contains("touchButton")) input.setTouchButton(e["touchButton"].get<std::string>(), e["down"].get<bool>());
     if (e.contains("key")) input.setKey(e["key"].get<std::string>(), e["down"].get<bool>());
-    if (e.contains("axis")) input.setAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+    if (e.contains("axis")) {
+      input.setAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+      input.setTouchAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+    }
     if (e.contains("touchAxis")) input.setTouchAxis(e["touchAxis"].get<std::string>(), e["value"].get<float>());
     if (e.contains("send")) {
       const auto& s = e["send"];

@@ -93,6 +93,17 @@ TEST_F(HeadlessRun, ScoreMessagesAndGameOverAreStoredAndShown) {
   EXPECT_TRUE(second.contains("Death1"));  // 10000 lifetime skulls at the start of the second run
 }
 
+TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameDump) {
+  writeFile("input.json", R"J({"events": [{"frame": 5, "axis": "Horizontal", "value": 1.0},
+    {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 3}},
+    {"frame": 90, "send": {"tag": "GameController", "message": "GameOver", "float": 0.5}}]})J");
+  std::string common = "--frames 150 --seed 7 --input " + (dir / "input.json").string();
+  ASSERT_EQ(run(common + " --dump " + (dir / "a.json").string()), 0) << output();
+  fs::remove_all(dir / "prefs");
+  ASSERT_EQ(run(common + " --dump " + (dir / "b.json").string()), 0) << output();
+  EXPECT_EQ(readJson(dir / "a.json"), readJson(dir / "b.json"));
+}
+
 TEST_F(HeadlessRun, BadArgumentsAndUnknownSceneFailClearly) {
   EXPECT_EQ(run("--frames"), 2);
   EXPECT_NE(output().find("--frames needs a value"), std::string::npos);
@@ -103,6 +114,12 @@ TEST_F(HeadlessRun, BadArgumentsAndUnknownSceneFailClearly) {
   writeFile("bad.json", "{\"events\": [{\"frame\": 1, \"button\": \"Jump\"}]}");
   EXPECT_EQ(run("--frames 1 --input " + (dir / "bad.json").string()), 2);
   EXPECT_NE(output().find("event 0: a button or key event needs \"down\""), std::string::npos);
+  writeFile("two.json", R"J({"events": [{"frame": 1, "send": {"tag": "GameController", "message": "ChangeScore", "float": 1, "int": 2}}]})J");
+  EXPECT_EQ(run("--frames 1 --input " + (dir / "two.json").string()), 2);
+  EXPECT_NE(output().find("carries at most one argument"), std::string::npos);
+  writeFile("broken.json", "{\"events\": [");
+  EXPECT_EQ(run("--frames 1 --input " + (dir / "broken.json").string()), 2);
+  EXPECT_NE(output().find("malformed JSON at line 1"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, PresetPreferencesAndCorruptStoreKeptAside) {
