@@ -1,9 +1,9 @@
 // Engine core costs: pending routine waits, every-frame dispatch.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -68,8 +68,10 @@ static void BM_FrameDispatch(benchmark::State& state) {
   const bool everyFrame = state.range(0) == 1;
   for (int i = 0; i < 1000; ++i) {
     engine::SceneObject* o = world.createObject("O" + std::to_string(i));
-    if (everyFrame) o->addComponent<Counter>();
-    else o->addComponent<Idle>();
+    if (everyFrame)
+      o->addComponent<Counter>();
+    else
+      o->addComponent<Idle>();
   }
   world.runFrame(1.0 / 60.0);
   for (auto _ : state) world.runFrame(1.0 / 60.0);

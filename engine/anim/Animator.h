@@ -20,7 +20,10 @@ class Animator : public Component {
   int getInteger(const std::string& name) const;
   void setBool(const std::string& name, bool value) { bools_[name] = value; }
   bool getBool(const std::string& name) const;
-  void setTrigger(const std::string& name) { triggers_[name] = true; ++triggerCounts_[name]; }
+  void setTrigger(const std::string& name) {
+    triggers_[name] = true;
+    ++triggerCounts_[name];
+  }
   void resetTrigger(const std::string& name) { triggers_[name] = false; }
   bool isTriggerSet(const std::string& name) const;
   // How often a trigger was set since creation (tests and dumps).

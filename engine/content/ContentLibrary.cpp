@@ -25,9 +25,8 @@ std::string readFile(const std::string& path) {
   return ss.str();
 }
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",
-                                           "rotation", "scale",   "components", "children", "template",
-                                           "overrides", "comment"};
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
+                                           "scale", "components", "children", "template", "overrides", "comment"};
 
 }  // namespace
 
@@ -54,8 +53,10 @@ class SceneBuilder final : public LoadContext {
     return nullptr;
   }
 
-  std::unique_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath) {
-    if (!j.is_object()) throw ContentError(file_, parentPath, "", "", "an object must be a JSON object, got " + jsonKind(j));
+  std::unique_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent,
+                                           const std::string& parentPath) {
+    if (!j.is_object())
+      throw ContentError(file_, parentPath, "", "", "an object must be a JSON object, got " + jsonKind(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -68,7 +69,8 @@ class SceneBuilder final : public LoadContext {
       if (!library_.hasTemplate(templ))
         throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
       object = library_.stageTemplate(world_, templ);
-      if (!object) throw ContentError(file_, path, "", "template", "template '" + templ + "' does not load (see above)");
+      if (!object)
+        throw ContentError(file_, path, "", "template", "template '" + templ + "' does not load (see above)");
       if (name.empty()) name = object->name;
       path = parentPath.empty() ? name : parentPath + "/" + name;
       object->name = name;
@@ -90,7 +92,8 @@ class SceneBuilder final : public LoadContext {
         if (!type) throw ContentError(file_, path, typeName, "", "unknown component type");
         for (auto it = cj.begin(); it != cj.end(); ++it)
           if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-            throw ContentError(file_, path, typeName, it.key(), "unknown component setting (fields go under \"fields\")");
+            throw ContentError(file_, path, typeName, it.key(),
+                               "unknown component setting (fields go under \"fields\")");
         Component* c = raw->addComponent(*type);
         if (cj.contains("enabled")) {
           if (!cj["enabled"].is_boolean()) throw ContentError(file_, path, typeName, "enabled", "expected a boolean");
@@ -113,7 +116,9 @@ class SceneBuilder final : public LoadContext {
         Component* c = nullptr;
         for (const auto& comp : target->components())
           if (comp->typeName() == typeName) c = comp.get();
-        if (!c) throw ContentError(file_, target == raw ? path : path + "/" + childPath, typeName, "", "override names a component the object does not have");
+        if (!c)
+          throw ContentError(file_, target == raw ? path : path + "/" + childPath, typeName, "",
+                             "override names a component the object does not have");
         pending_.push_back({c, &it.value(), target == raw ? path : path + "/" + childPath, typeName});
       }
     }
@@ -130,13 +135,13 @@ class SceneBuilder final : public LoadContext {
 
   void readFields() {
     for (const Pending& p : pending_) {
-      if (!p.fields->is_object())
-        throw ContentError(file_, p.path, p.typeName, "", "fields must be a JSON object");
+      if (!p.fields->is_object()) throw ContentError(file_, p.path, p.typeName, "", "fields must be a JSON object");
       const TypeInfoBase& type = p.component->type();
       for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         const FieldInfo* f = type.findField(it.key());
         if (!f) throw ContentError(file_, p.path, p.typeName, it.key(), "unknown field");
-        if (f->readOnly) throw ContentError(file_, p.path, p.typeName, it.key(), "run-time state, not settable in content");
+        if (f->readOnly)
+          throw ContentError(file_, p.path, p.typeName, it.key(), "run-time state, not settable in content");
         try {
           f->read(*p.component, it.value(), *this);
         } catch (const FieldError& e) {
@@ -160,7 +165,9 @@ class SceneBuilder final : public LoadContext {
     if (j.contains("layer")) {
       if (!j["layer"].is_string()) throw ContentError(file_, path, "", "layer", "expected a layer name");
       int layer = project.layerIndex(j["layer"].get<std::string>());
-      if (layer < 0) throw ContentError(file_, path, "", "layer", "layer '" + j["layer"].get<std::string>() + "' is not in project.json");
+      if (layer < 0)
+        throw ContentError(file_, path, "", "layer",
+                           "layer '" + j["layer"].get<std::string>() + "' is not in project.json");
       o.layer = layer;
     }
     if (j.contains("active")) {
@@ -176,15 +183,19 @@ class SceneBuilder final : public LoadContext {
       if (j.contains("rotation")) {
         const nlohmann::json& r = j["rotation"];
         glm::vec3 e(0.f);
-        if (r.is_number()) e.z = r.get<float>();
-        else FieldCodec<glm::vec3>::read(r, e, *this);
+        if (r.is_number())
+          e.z = r.get<float>();
+        else
+          FieldCodec<glm::vec3>::read(r, e, *this);
         o.setLocalRotation(quatFromEuler(e));
       }
       if (j.contains("scale")) {
         const nlohmann::json& s = j["scale"];
         glm::vec3 v(1.f);
-        if (s.is_number()) v = glm::vec3(s.get<float>());
-        else FieldCodec<glm::vec3>::read(s, v, *this);
+        if (s.is_number())
+          v = glm::vec3(s.get<float>());
+        else
+          FieldCodec<glm::vec3>::read(s, v, *this);
         o.setLocalScale(v);
       }
     } catch (const FieldError& e) {
@@ -259,7 +270,8 @@ bool ContentLibrary::loadProject(ProjectSettings& s, std::string* error) {
     strings("tags", s.tags);
     if (!s.hasTag("Untagged")) s.tags.insert(s.tags.begin(), "Untagged");
     strings("layers", s.layers);
-    if (s.layers.empty() || s.layers[0] != "Default") throw ContentError(file, "", "", "layers", "the first layer must be \"Default\"");
+    if (s.layers.empty() || s.layers[0] != "Default")
+      throw ContentError(file, "", "", "layers", "the first layer must be \"Default\"");
     if (s.layers.size() > 32) throw ContentError(file, "", "", "layers", "at most 32 layers");
     strings("sortingLayers", s.sortingLayers);
     strings("scenes", s.scenes);
@@ -311,7 +323,8 @@ const nlohmann::json& ContentLibrary::document(Source& source) {
 bool ContentLibrary::hasScene(const std::string& name) { return scenes_.count(name) > 0; }
 bool ContentLibrary::hasTemplate(const std::string& name) { return templates_.count(name) > 0; }
 
-bool ContentLibrary::stageScene(World& world, const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots) {
+bool ContentLibrary::stageScene(World& world, const std::string& name,
+                                std::vector<std::unique_ptr<SceneObject>>& roots) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) {
     world.log.error("no scene named '" + name + "'");

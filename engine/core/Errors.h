@@ -15,8 +15,7 @@ class MissingContent : public std::runtime_error {
 // A content file that does not fit: names the file, the object path, the component and the field.
 class ContentError : public std::runtime_error {
  public:
-  ContentError(std::string file, std::string objectPath, std::string component, std::string field,
-               std::string message);
+  ContentError(std::string file, std::string objectPath, std::string component, std::string field, std::string message);
   const std::string file, objectPath, component, field, message;
 };
 
@@ -30,8 +29,8 @@ class FieldError : public std::runtime_error {
 template <class List>
 auto& at(List& list, long long index, const char* what) {
   if (index < 0 || static_cast<unsigned long long>(index) >= list.size())
-    throw MissingContent(std::string("index ") + std::to_string(index) + " out of range of '" + what +
-                         "' (size " + std::to_string(list.size()) + ")");
+    throw MissingContent(std::string("index ") + std::to_string(index) + " out of range of '" + what + "' (size " +
+                         std::to_string(list.size()) + ")");
   return list[static_cast<std::size_t>(index)];
 }
 

@@ -33,9 +33,12 @@ SceneObject& objectOfComponent(const Component* component);
 template <>
 struct FieldCodec<bool> {
   static void read(const nlohmann::json& j, bool& v, LoadContext&) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<long long>() != 0;
-    else throw FieldError("expected a boolean, got " + jsonKind(j));
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer())
+      v = j.get<long long>() != 0;
+    else
+      throw FieldError("expected a boolean, got " + jsonKind(j));
   }
   static nlohmann::json write(const bool& v) { return v; }
 };

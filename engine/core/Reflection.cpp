@@ -12,13 +12,20 @@ namespace engine {
 
 const char* valueKindName(const Value& v) {
   switch (v.index()) {
-    case 0: return "nothing";
-    case 1: return "float";
-    case 2: return "int";
-    case 3: return "string";
-    case 4: return "object";
-    case 5: return "int list";
-    default: return "bool";
+    case 0:
+      return "nothing";
+    case 1:
+      return "float";
+    case 2:
+      return "int";
+    case 3:
+      return "string";
+    case 4:
+      return "object";
+    case 5:
+      return "int list";
+    default:
+      return "bool";
   }
 }
 
@@ -112,15 +119,23 @@ std::vector<std::string> TypeRegistry::names() const {
 
 std::string jsonKind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unknown value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "an integer";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -144,7 +159,8 @@ nlohmann::json FieldCodec<Ref<SceneObject>>::write(const Ref<SceneObject>& v) {
 
 namespace {
 float readNumber(const nlohmann::json& j, std::size_t i) {
-  if (!j[i].is_number()) throw FieldError("element " + std::to_string(i) + " is " + jsonKind(j[i]) + ", expected a number");
+  if (!j[i].is_number())
+    throw FieldError("element " + std::to_string(i) + " is " + jsonKind(j[i]) + ", expected a number");
   return j[i].get<float>();
 }
 }  // namespace
@@ -164,8 +180,10 @@ void FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext&) {
     std::string s = j.get<std::string>();
     unsigned r = 0, g = 0, b = 0, a = 255;
     bool ok = false;
-    if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
-    else if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+    if (s.size() == 7 && s[0] == '#')
+      ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
+    else if (s.size() == 9 && s[0] == '#')
+      ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
     if (!ok) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
     v = {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
     return;

@@ -1,7 +1,7 @@
 #include "engine/core/SceneObject.h"
 
-#include <cmath>
 #include <cxxabi.h>
+#include <cmath>
 #include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,9 +47,7 @@ glm::vec3 SceneObject::transformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1.f));
 }
 
-glm::vec3 SceneObject::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+glm::vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void SceneObject::setPosition(const glm::vec3& p) {
   if (!parent_) {
@@ -60,9 +58,7 @@ void SceneObject::setPosition(const glm::vec3& p) {
   setLocalPosition(glm::vec3(inv * glm::vec4(p, 1.f)));
 }
 
-glm::quat SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::setRotation(const glm::quat& q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -106,8 +102,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     self = world_->detachRoot(this);
   }
   if (!self) return;
-  if (newParent) newParent->attachChild(std::move(self));
-  else world_->adoptRoot(std::move(self));
+  if (newParent)
+    newParent->attachChild(std::move(self));
+  else
+    world_->adoptRoot(std::move(self));
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -146,9 +144,7 @@ SceneObject& SceneObject::require(std::string_view path) const {
   throw MissingContent("object '" + this->path() + "' has no child '" + std::string(path) + "'");
 }
 
-std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 bool SceneObject::isChildOf(const SceneObject* ancestor) const {
   for (const SceneObject* p = parent_; p; p = p->parent_)

@@ -21,8 +21,10 @@ std::string demangledTypeName(const char* mangled);
 // The content name of component type T (or its C++ name for abstract bases).
 template <class T>
 std::string componentKindName() {
-  if constexpr (requires(TypeInfo<T>& t) { T::describe(t); }) return TypeInfo<T>::get().name();
-  else return demangledTypeName(typeid(T).name());
+  if constexpr (requires(TypeInfo<T> & t) { T::describe(t); })
+    return TypeInfo<T>::get().name();
+  else
+    return demangledTypeName(typeid(T).name());
 }
 
 // A scene object: name, tag, layer, active flag, transform (parent and children) and components.

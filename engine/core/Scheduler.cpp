@@ -164,16 +164,24 @@ void Scheduler::push(Queue& queue, double deadline, uint32_t slot, uint32_t gene
 }
 
 void Scheduler::waitSeconds(uint32_t slot, float seconds, bool realTime) {
-  if (realTime) push(realQueue_, world_.time.realtimeSinceStartup + seconds, slot, routines_[slot].generation, Kind::Routine);
-  else push(gameQueue_, world_.time.time + seconds, slot, routines_[slot].generation, Kind::Routine);
+  if (realTime)
+    push(realQueue_, world_.time.realtimeSinceStartup + seconds, slot, routines_[slot].generation, Kind::Routine);
+  else
+    push(gameQueue_, world_.time.time + seconds, slot, routines_[slot].generation, Kind::Routine);
 }
 
 void Scheduler::waitFrame(uint32_t slot, uint8_t kind) {
   Waiter w{slot, routines_[slot].generation};
   switch (kind) {
-    case WaitFrame::NextFrame: nextFrameWaiting_.push_back(w); break;
-    case WaitFrame::EndOfFrame: endOfFrameWaiting_.push_back(w); break;
-    default: physicsWaiting_.push_back(w); break;
+    case WaitFrame::NextFrame:
+      nextFrameWaiting_.push_back(w);
+      break;
+    case WaitFrame::EndOfFrame:
+      endOfFrameWaiting_.push_back(w);
+      break;
+    default:
+      physicsWaiting_.push_back(w);
+      break;
   }
 }
 
@@ -238,7 +246,8 @@ void Scheduler::fire(const Entry& e) {
       CallSlot& c = calls_[e.slot];
       Component* owner = c.owner;
       std::string op = c.op;
-      if (c.rate > 0.f) push(gameQueue_, e.deadline + c.rate, e.slot, c.generation, Kind::Call);
+      if (c.rate > 0.f)
+        push(gameQueue_, e.deadline + c.rate, e.slot, c.generation, Kind::Call);
       else {
         c.inUse = false;
         c.owner = nullptr;

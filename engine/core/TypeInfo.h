@@ -109,11 +109,15 @@ class TypeInfo final : public TypeInfoBase {
       T& self = static_cast<T&>(c);
       if constexpr (sizeof...(A) == 0) {
         (void)arg;
-        if constexpr (std::is_same_v<R, Routine>) *out = (self.*fn)();
-        else (self.*fn)();
+        if constexpr (std::is_same_v<R, Routine>)
+          *out = (self.*fn)();
+        else
+          (self.*fn)();
       } else {
-        if constexpr (std::is_same_v<R, Routine>) *out = (self.*fn)(argumentAs<std::decay_t<A>>(arg)...);
-        else (self.*fn)(argumentAs<std::decay_t<A>>(arg)...);
+        if constexpr (std::is_same_v<R, Routine>)
+          *out = (self.*fn)(argumentAs<std::decay_t<A>>(arg)...);
+        else
+          (self.*fn)(argumentAs<std::decay_t<A>>(arg)...);
       }
     };
     ops_.push_back(std::move(info));
@@ -150,7 +154,8 @@ class TypeInfo final : public TypeInfoBase {
       const char* label = fieldName;
       f.label = [member, label](Component& c) {
         auto& v = static_cast<T&>(c).*member;
-        if constexpr (requires { v.setLabel(label); }) v.setLabel(label);
+        if constexpr (requires { v.setLabel(label); })
+          v.setLabel(label);
         else
           for (auto& r : v) r.setLabel(label);
       };
@@ -161,18 +166,27 @@ class TypeInfo final : public TypeInfoBase {
 
   template <class... A>
   static std::string kindOf() {
-    if constexpr (sizeof...(A) == 0) return "none";
-    else return kindOfOne<std::decay_t<A>...>();
+    if constexpr (sizeof...(A) == 0)
+      return "none";
+    else
+      return kindOfOne<std::decay_t<A>...>();
   }
   template <class A>
   static std::string kindOfOne() {
-    if constexpr (std::is_same_v<A, float>) return "float";
-    else if constexpr (std::is_same_v<A, int>) return "int";
-    else if constexpr (std::is_same_v<A, bool>) return "bool";
-    else if constexpr (std::is_same_v<A, std::string>) return "string";
-    else if constexpr (std::is_same_v<A, SceneObject*>) return "object";
-    else if constexpr (std::is_same_v<A, std::vector<int>>) return "int list";
-    else static_assert(sizeof(A) == 0, "unsupported operation parameter type");
+    if constexpr (std::is_same_v<A, float>)
+      return "float";
+    else if constexpr (std::is_same_v<A, int>)
+      return "int";
+    else if constexpr (std::is_same_v<A, bool>)
+      return "bool";
+    else if constexpr (std::is_same_v<A, std::string>)
+      return "string";
+    else if constexpr (std::is_same_v<A, SceneObject*>)
+      return "object";
+    else if constexpr (std::is_same_v<A, std::vector<int>>)
+      return "int list";
+    else
+      static_assert(sizeof(A) == 0, "unsupported operation parameter type");
   }
 };
 

@@ -54,8 +54,10 @@ void World::markInScene(SceneObject& object) {
 
 SceneObject* World::attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
   SceneObject* raw = object.get();
-  if (parent) parent->attachChild(std::move(object));
-  else roots_.push_back(std::move(object));
+  if (parent)
+    parent->attachChild(std::move(object));
+  else
+    roots_.push_back(std::move(object));
   markInScene(*raw);
   hierarchyActivationChanged(*raw);
   return raw;
@@ -197,8 +199,10 @@ void World::hierarchyActivationChanged(SceneObject& object) {
 
 void World::componentEnabledChanged(Component& c) {
   if (!c.object().inScene_ || !c.object().activeInHierarchy_ || c.destroyed_) return;
-  if (c.enabled_ && !c.active_) activateComponent(c);
-  else if (!c.enabled_ && c.active_) deactivateComponent(c);
+  if (c.enabled_ && !c.active_)
+    activateComponent(c);
+  else if (!c.enabled_ && c.active_)
+    deactivateComponent(c);
 }
 
 void World::activateTree(SceneObject& o, bool parentActive) {
@@ -342,8 +346,10 @@ void World::destroyNow(SceneObject& o) {
     x.destroyed_ = true;
   };
   finish(o);
-  if (o.parent_) o.parent_->detachChild(&o);  // frees it
-  else detachRoot(&o);
+  if (o.parent_)
+    o.parent_->detachChild(&o);  // frees it
+  else
+    detachRoot(&o);
 }
 
 void World::destroyPending() {

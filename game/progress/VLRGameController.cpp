@@ -56,8 +56,10 @@ void VLRGameController::onFrame() {
     if (input.getButtonDown(confirmButton)) Restart();
     if (input.getButtonDown(pauseButton)) loadSceneFromController(mainMenuLevelName);
   } else if (input.getButtonDown(pauseButton)) {
-    if (isPaused) Unpause();
-    else Pause(true);
+    if (isPaused)
+      Unpause();
+    else
+      Pause(true);
   }
 }
 

@@ -29,8 +29,8 @@ class HeadlessRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   int run(const std::string& args) {
-    std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --prefs " + (dir / "prefs").string() + " " + args +
-                      " > " + (dir / "out.txt").string() + " 2>&1";
+    std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --prefs " + (dir / "prefs").string() + " " +
+                      args + " > " + (dir / "out.txt").string() + " 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -114,7 +114,9 @@ TEST_F(HeadlessRun, BadArgumentsAndUnknownSceneFailClearly) {
   writeFile("bad.json", "{\"events\": [{\"frame\": 1, \"button\": \"Jump\"}]}");
   EXPECT_EQ(run("--frames 1 --input " + (dir / "bad.json").string()), 2);
   EXPECT_NE(output().find("event 0: a button or key event needs \"down\""), std::string::npos);
-  writeFile("two.json", R"J({"events": [{"frame": 1, "send": {"tag": "GameController", "message": "ChangeScore", "float": 1, "int": 2}}]})J");
+  writeFile(
+      "two.json",
+      R"J({"events": [{"frame": 1, "send": {"tag": "GameController", "message": "ChangeScore", "float": 1, "int": 2}}]})J");
   EXPECT_EQ(run("--frames 1 --input " + (dir / "two.json").string()), 2);
   EXPECT_NE(output().find("carries at most one argument"), std::string::npos);
   writeFile("broken.json", "{\"events\": [");

@@ -18,7 +18,8 @@ class Content : public ::testing::Test {
     world.project.tags = {"Untagged", "Player", "GameController"};
     world.project.layers = {"Default", "Ground"};
     world.content = &library;
-    library.addTemplateText("Rocket", R"J({"name": "Rocket", "components": [{"type": "Recorder", "fields": {"label": "rocket"}}],
+    library.addTemplateText("Rocket",
+                            R"J({"name": "Rocket", "components": [{"type": "Recorder", "fields": {"label": "rocket"}}],
       "children": [{"name": "Flame"}]})J");
     library.addSceneText("A", R"J({"objects": [
       {"name": "Hero", "tag": "Player", "layer": "Ground", "position": [1, 2, 0],
@@ -27,7 +28,8 @@ class Content : public ::testing::Test {
       {"name": "Canvas", "children": [{"name": "Panel", "active": false}]},
       {"template": "Rocket", "name": "Rocket (1)", "position": [5, 0, 0], "overrides": {"Recorder": {"value": 9}}}
     ]})J");
-    library.addSceneText("B", R"J({"objects": [{"name": "Other", "components": [{"type": "Recorder", "fields": {"label": "b"}}]}]})J");
+    library.addSceneText(
+        "B", R"J({"objects": [{"name": "Other", "components": [{"type": "Recorder", "fields": {"label": "b"}}]}]})J");
   }
   World world;
   ContentLibrary library{"/nonexistent"};
@@ -51,7 +53,8 @@ TEST_F(Content, SceneFileBuildsObjectsFieldsReferencesAndTemplates) {
   EXPECT_EQ(rocket->getComponent<Recorder>()->value, 9);
   EXPECT_NE(rocket->find("Flame"), nullptr);
   // Every component was created and activated after all fields were set.
-  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"hero.create", "hero.activate", "rocket.create", "rocket.activate"}));
+  EXPECT_EQ(Recorder::journal(),
+            (std::vector<std::string>{"hero.create", "hero.activate", "rocket.create", "rocket.activate"}));
 }
 
 TEST_F(Content, SpawnedTemplateCopiesAreIndependent) {
@@ -107,20 +110,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"UnknownComponent", R"J({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})J",
                 "object 'X', component 'Nope': unknown component type"},
-        BadCase{"UnknownField", R"J({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Recorder", "fields": {"valu": 1}}]}]}]})J",
-                "object 'X/Y', component 'Recorder', field 'valu': unknown field"},
-        BadCase{"WrongType", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"value": "three"}}]}]})J",
+        BadCase{
+            "UnknownField",
+            R"J({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Recorder", "fields": {"valu": 1}}]}]}]})J",
+            "object 'X/Y', component 'Recorder', field 'valu': unknown field"},
+        BadCase{"WrongType",
+                R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"value": "three"}}]}]})J",
                 "field 'value': expected an integer, got a string"},
-        BadCase{"Dangling", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"target": "Gone/Away"}}]}]})J",
-                "field 'target': dangling reference: no object at path 'Gone/Away'"},
-        BadCase{"DanglingInList", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"targets": ["X", "Y"]}}]}]})J",
-                "field 'targets': element 1: dangling reference"},
-        BadCase{"ReadOnly", R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"frames": 3}}]}]})J",
+        BadCase{
+            "Dangling",
+            R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"target": "Gone/Away"}}]}]})J",
+            "field 'target': dangling reference: no object at path 'Gone/Away'"},
+        BadCase{
+            "DanglingInList",
+            R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"targets": ["X", "Y"]}}]}]})J",
+            "field 'targets': element 1: dangling reference"},
+        BadCase{"ReadOnly",
+                R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"frames": 3}}]}]})J",
                 "field 'frames': run-time state"},
         BadCase{"Malformed", "{\"objects\": [\n  {\"name\": \"X\",,}\n]}", "malformed JSON at line 2, column 16"},
-        BadCase{"UnknownTag", R"J({"objects": [{"name": "X", "tag": "Hero"}]})J", "field 'tag': tag 'Hero' is not in project.json"},
-        BadCase{"UnknownLayer", R"J({"objects": [{"name": "X", "layer": "Sky"}]})J", "layer 'Sky' is not in project.json"},
-        BadCase{"MisspeltSetting", R"J({"objects": [{"name": "X", "postion": [1, 2]}]})J", "field 'postion': unknown object setting"},
+        BadCase{"UnknownTag", R"J({"objects": [{"name": "X", "tag": "Hero"}]})J",
+                "field 'tag': tag 'Hero' is not in project.json"},
+        BadCase{"UnknownLayer", R"J({"objects": [{"name": "X", "layer": "Sky"}]})J",
+                "layer 'Sky' is not in project.json"},
+        BadCase{"MisspeltSetting", R"J({"objects": [{"name": "X", "postion": [1, 2]}]})J",
+                "field 'postion': unknown object setting"},
         BadCase{"MissingTemplate", R"J({"objects": [{"template": "Nope"}]})J", "no template named 'Nope'"}),
     [](const auto& info) { return std::string(info.param.name); });
 

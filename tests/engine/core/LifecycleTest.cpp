@@ -46,8 +46,7 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedOnFirstActivationOnly) {
   EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"c.create", "c.activate"}));
   parent->setActive(false);
   parent->setActive(true);
-  EXPECT_EQ(Recorder::journal(),
-            (std::vector<std::string>{"c.create", "c.activate", "c.deactivate", "c.activate"}));
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"c.create", "c.activate", "c.deactivate", "c.activate"}));
   child->setActive(false);
   stepFrames(world, 3);
   EXPECT_EQ(r->frames, 0);  // switched off before its first frame: no calls

@@ -62,7 +62,7 @@ class Routines : public ::testing::Test {
 TEST_F(Routines, FrameWaitsResumeInFrameOrder) {
   s->startRoutine(s->Frames());
   EXPECT_EQ(s->seen, (std::vector<std::string>{"start"}));  // runs to its first wait at once
-  world.runFrame(0.005);  // no physics step yet (0.005 < 0.02)
+  world.runFrame(0.005);                                    // no physics step yet (0.005 < 0.02)
   EXPECT_EQ(s->seen, (std::vector<std::string>{"start", "next", "end"}));
   world.runFrame(0.005);
   EXPECT_EQ(s->seen.size(), 3u);
