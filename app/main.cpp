@@ -78,7 +78,11 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
 int runHeadless(const Args& a, GameSession& session) {
   InputScript script;
   if (!a.input.empty()) script = InputScript::load(a.input);
-  if (!session.start(a.scene)) return 1;
+  if (!session.start(a.scene)) {
+    const auto& lines = session.world().log.lines();
+    std::fprintf(stderr, "velorra: %s\n", lines.empty() ? "the scene did not load" : lines.back().text.c_str());
+    return 1;
+  }
   int exitCode = 0;
   for (long f = 0; f < a.frames; ++f) {
     if (engine::exitRequested()) {
@@ -102,8 +106,9 @@ int runHeadless(const Args& a, GameSession& session) {
   // The run's result in one line, for people and scripts.
   const auto& prefs = state["prefs"];
   auto pref = [&](const char* k) { return prefs.contains(k) ? prefs[k]["value"].dump() : std::string("-"); };
-  std::printf("velorra: scene=%s frames=%ld time=%.2f errors=%zu skullsCollected=%s Money=%s currentLevel=%s\n",
-              session.world().sceneName().c_str(), a.frames, session.world().time.time, session.world().log.errorCount(),
+  std::printf("velorra: scene=%s frames=%llu time=%.2f errors=%zu skullsCollected=%s Money=%s currentLevel=%s\n",
+              session.world().sceneName().c_str(), static_cast<unsigned long long>(session.world().time.frameCount),
+              session.world().time.time, session.world().log.errorCount(),
               pref("skullsCollected").c_str(), pref("Money").c_str(), pref("currentLevel").c_str());
   return exitCode;
 }

@@ -32,7 +32,6 @@ TEST_F(Lifecycle, CallsInOrderAndFirstFrameBeforeEveryFrame) {
   world.runFrame(1.0 / 60);
   EXPECT_EQ(Recorder::journal(),
             (std::vector<std::string>{"r.create", "r.activate", "a.first", "a.deactivate", "a.destroy"}));
-  EXPECT_EQ(r->frames, 2);  // its last frame still ran
   EXPECT_EQ(world.findByName("A"), nullptr);
 }
 

@@ -1,0 +1,169 @@
+// Runs the real executable on the real content, headless, and checks its dump and stored
+// preferences.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velorra-e2e-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int run(const std::string& args) {
+    std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --prefs " + (dir / "prefs").string() + " " + args +
+                      " > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+  }
+  std::string output() {
+    std::ifstream in(dir / "out.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static const json* object(const json& dump, const std::string& path) {
+    for (const json& o : dump["objects"])
+      if (o["path"] == path) return &o;
+    return nullptr;
+  }
+  fs::path dir;
+};
+
+TEST_F(HeadlessRun, ScoreMessagesAndGameOverAreStoredAndShown) {
+  writeFile("input.json", R"J({"events": [
+    {"frame": 30, "button": "Cancel", "down": true}, {"frame": 31, "button": "Cancel", "down": false},
+    {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}},
+    {"frame": 80, "send": {"name": "Score", "message": "IncreaseTeset"}},
+    {"frame": 100, "send": {"tag": "GameController", "message": "GameOver", "float": 0.5}}
+  ]})J");
+  ASSERT_EQ(run("--scene Game --frames 200 --input " + (dir / "input.json").string() + " --dump " +
+                (dir / "dump.json").string()),
+            0)
+      << output();
+  json dump = readJson(dir / "dump.json");
+  EXPECT_EQ(dump["scene"], "Game");
+  EXPECT_EQ(dump["timeScale"], 0.0);  // the pause key at frame 30 was ignored; game over stopped time
+  const json* over = object(dump, "HUD/GameOverCanvas");
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE((*over)["active"].get<bool>());
+  EXPECT_EQ((*object(dump, "HUD/GameOverCanvas/Base/TextScore"))["components"]["Text"]["text"], "7.2");
+  EXPECT_EQ((*object(dump, "HUD/GameOverCanvas/Base/Skull Score"))["components"]["Text"]["text"], "10000");
+  EXPECT_EQ(object(dump, "HUD/PauseCanvas"), nullptr);
+  const json& prefs = dump["prefs"];
+  EXPECT_EQ(prefs["skullsCollected"]["type"], "int");
+  EXPECT_EQ(prefs["skullsCollected"]["value"], 10000);
+  EXPECT_EQ(prefs["currentLevel"]["value"], 1);
+  EXPECT_NEAR(prefs["Money"]["value"].get<double>(), 7.2, 1e-5);
+  EXPECT_NEAR(prefs["GameHighScore"]["value"].get<double>(), 7.2, 1e-5);
+  EXPECT_EQ(prefs["GameSkullHighScore"]["type"], "float");
+
+  // The store on disk holds the same, and a second run builds on it.
+  ASSERT_EQ(run("--scene Game --frames 200 --input " + (dir / "input.json").string() + " --dump " +
+                (dir / "dump2.json").string()),
+            0)
+      << output();
+  json second = readJson(dir / "dump2.json")["prefs"];
+  EXPECT_EQ(second["skullsCollected"]["value"], 20000);
+  EXPECT_EQ(second["currentLevel"]["value"], 2);
+  EXPECT_NEAR(second["Money"]["value"].get<double>(), 14.4, 1e-4);
+  EXPECT_TRUE(second.contains("Death1"));  // 10000 lifetime skulls at the start of the second run
+}
+
+TEST_F(HeadlessRun, BadArgumentsAndUnknownSceneFailClearly) {
+  EXPECT_EQ(run("--frames"), 2);
+  EXPECT_NE(output().find("--frames needs a value"), std::string::npos);
+  EXPECT_EQ(run("--pref Money=double:3"), 2);
+  EXPECT_NE(output().find("--pref type must be int or float"), std::string::npos);
+  EXPECT_EQ(run("--scene Nowhere --frames 1"), 1);
+  EXPECT_NE(output().find("cannot load scene 'Nowhere'"), std::string::npos);
+  writeFile("bad.json", "{\"events\": [{\"frame\": 1, \"button\": \"Jump\"}]}");
+  EXPECT_EQ(run("--frames 1 --input " + (dir / "bad.json").string()), 2);
+  EXPECT_NE(output().find("event 0: a button or key event needs \"down\""), std::string::npos);
+}
+
+TEST_F(HeadlessRun, PresetPreferencesAndCorruptStoreKeptAside) {
+  fs::create_directories(dir / "prefs");
+  writeFile("prefs/prefs.json", "{ not json");
+  ASSERT_EQ(run("--frames 2 --pref currentLevel=int:14 --dump " + (dir / "d.json").string()), 0) << output();
+  json dump = readJson(dir / "d.json");
+  EXPECT_EQ(dump["prefs"]["currentLevel"]["value"], 14);
+  bool keptAside = false;
+  for (const auto& e : fs::directory_iterator(dir / "prefs"))
+    keptAside |= e.path().filename().string().rfind("prefs.json.", 0) == 0 &&
+                 e.path().filename().string().find("tmp") == std::string::npos;
+  EXPECT_TRUE(keptAside);
+  bool reported = false;
+  for (const auto& line : dump["log"]) reported |= line.get<std::string>().find("prefs.json") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(HeadlessRun, TerminationSignalStillWritesTheStore) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string prefs = (dir / "prefs").string();
+    ::execl(VELORRA_EXE, VELORRA_EXE, "--headless", "--quiet", "--prefs", prefs.c_str(), "--frames", "100000000",
+            "--pref", "Money=float:42.5", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Wait until the run is under way (its lock file exists), then stop it.
+  for (int i = 0; i < 200 && !fs::exists(dir / "prefs" / "prefs.lock"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  json stored = readJson(dir / "prefs" / "prefs.json");
+  EXPECT_NE(stored.dump().find("42.5"), std::string::npos) << stored.dump();
+}
+
+TEST_F(HeadlessRun, SecondCopyOnTheSameStoreIsRefused) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string prefs = (dir / "prefs").string();
+    ::execl(VELORRA_EXE, VELORRA_EXE, "--headless", "--quiet", "--prefs", prefs.c_str(), "--frames", "100000000",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 200 && !fs::exists(dir / "prefs" / "prefs.lock"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(run("--frames 1"), 2);
+  EXPECT_NE(output().find("in use by another running copy"), std::string::npos) << output();
+  ::kill(child, SIGTERM);
+  ::waitpid(child, nullptr, 0);
+}
+
+TEST(ContentCheck, EveryShippedSceneAndTemplateLoads) {
+  std::string cmd = std::string(VELORRA_EXE) + " check > /dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
