@@ -7,6 +7,12 @@
 
 namespace fs = std::filesystem;
 
+GameSession::~GameSession() {
+  // The world outlives these services; its last objects must not reach them.
+  world_.removeSubsystem(&touch_);
+  if (audio_) world_.removeSubsystem(audio_.get());
+}
+
 bool GameSession::open(const Options& options, std::string* error) {
   world_.log.echo = options.echoLog;
   world_.random.seed(options.seed);
@@ -24,6 +30,23 @@ bool GameSession::open(const Options& options, std::string* error) {
                    error))
     return false;
   world_.beforeSceneLoad.push_back([this] { prefs_.flush(); });
+
+  engine::InputBindings bindings;
+  const nlohmann::json& project = content_->projectJson();
+  if (project.contains("input") && !bindings.parse(project["input"], "project.json: input", error)) return false;
+  // A broken file of the player's is reported once and left as it is; the project's bindings stay.
+  std::string playerError;
+  if (!bindings.loadPlayerFile((fs::path(folder) / engine::InputBindings::kPlayerFileName).string(), &playerError))
+    log.error("controls: " + playerError + "; using the game's own controls");
+  if (auto show = bindings.showTouchControls())
+    touch_.mode = *show ? engine::TouchControls::Mode::Shown : engine::TouchControls::Mode::Hidden;
+  devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings),
+                                                          [&log](const std::string& line) { log.info(line); });
+  world_.addSubsystem(&touch_);
+
+  audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());
+  world_.addSubsystem(audio_.get());
+  if (options.audio) audio_->open();
   return true;
 }
 
@@ -33,6 +56,8 @@ bool GameSession::start(const std::string& scene) {
 }
 
 void GameSession::frame(double realDelta) {
+  // The on-screen controls settle before the frame, so components see this frame's presses.
+  touch_.update(input_);
   world_.runFrame(realDelta);
   prefs_.tick(world_.time.realtimeSinceStartup);
 }

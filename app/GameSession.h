@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/input/SdlInputTranslator.h"
+#include "engine/input/TouchControls.h"
 #include "engine/prefs/PreferenceStore.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
@@ -20,14 +23,18 @@ class GameSession {
     std::string prefsFolder;
     uint32_t seed = 1;
     bool echoLog = true;
+    // Open the sound output (windowed runs); headless runs stay silent and deterministic.
+    bool audio = false;
   };
 
   GameSession() = default;
+  ~GameSession();
   // Loads project.json and opens the stored preferences; false with *error set on failure.
   bool open(const Options& options, std::string* error);
   // Loads the named scene (empty: the first scene of project.json).
   bool start(const std::string& scene);
-  // One frame of `realDelta` seconds (input already fed for this frame).
+  // One frame of `realDelta` seconds (input already fed for this frame: the window loop
+  // calls input().beginFrame(), then devices().handle(event) for each SDL event).
   void frame(double realDelta);
   // Writes the stored preferences (exit).
   void close();
@@ -36,6 +43,11 @@ class GameSession {
   engine::InputState& input() { return input_; }
   engine::PreferenceStore& prefs() { return prefs_; }
   engine::ContentLibrary& content() { return *content_; }
+  // SDL keyboard, mouse, touch and game controllers into input(), through the bindings of
+  // project.json and the player's controls.json next to the stored preferences.
+  engine::SdlInputTranslator& devices() { return *devices_; }
+  engine::TouchControls& touchControls() { return touch_; }
+  engine::AudioMixer& audio() { return *audio_; }
 
   // The world dump plus the stored preferences.
   nlohmann::json dump() const;
@@ -48,4 +60,7 @@ class GameSession {
   engine::InputState input_;
   engine::PreferenceStore prefs_;
   std::unique_ptr<engine::ContentLibrary> content_;
+  engine::TouchControls touch_;
+  std::unique_ptr<engine::AudioMixer> audio_;
+  std::unique_ptr<engine::SdlInputTranslator> devices_;
 };

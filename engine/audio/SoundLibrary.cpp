@@ -26,6 +26,19 @@ SoundClip SoundLibrary::load(const std::string& name) {
     return clip;
 }
 
+bool SoundLibrary::hasSound(const std::string& name) const {
+    if (name.empty()) return false;
+    const fs::path base = fs::path(directory_) / name;
+    std::error_code ec;
+    if (base.has_extension()) return fs::is_regular_file(base, ec);
+    for (const char* ext : {".sfx", ".wav", ".ogg"}) {
+        fs::path path = base;
+        path += ext;
+        if (fs::is_regular_file(path, ec)) return true;
+    }
+    return false;
+}
+
 bool SoundLibrary::isLoaded(const std::string& name) const { return clips_.count(name) != 0; }
 
 void SoundLibrary::unload(const std::string& name) { clips_.erase(name); }

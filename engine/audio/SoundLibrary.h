@@ -20,6 +20,9 @@ public:
     // The clip called `name`, loaded on first request.
     SoundClip load(const std::string& name);
 
+    // True when a file for `name` exists (without loading it): content checks.
+    bool hasSound(const std::string& name) const;
+
     // True when `name` has been requested before (loaded or failed).
     bool isLoaded(const std::string& name) const;
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+class InputState;
+class TouchControl;
+
+// The service behind the on-screen controls: hands each new finger to the control it
+// touched down on, lets the controls work out their state, and writes the result to the
+// touch-control names of the input state (as the Screen source, so keys and gamepads keep
+// driving the same names). Call update() once per frame after the input events and before
+// the world's frame, so components see this frame's presses.
+class TouchControls : public Subsystem {
+ public:
+  enum class Mode {
+    Auto,    // shown once a touch screen is used
+    Shown,   // always (a desktop player who wants them)
+    Hidden,  // never
+  };
+
+  Mode mode = Mode::Auto;
+
+  // Whether the controls are on screen now.
+  bool isShown() const { return shown_; }
+
+  // Works out every control from the fingers of `input` and writes their names.
+  void update(InputState& input);
+
+  // Called by the controls as they become active and inactive.
+  void add(TouchControl* control);
+  void remove(TouchControl* control);
+  const std::vector<TouchControl*>& controls() const { return controls_; }
+
+  void sceneUnloading() override;
+
+ private:
+  std::vector<TouchControl*> controls_;
+  std::map<int64_t, TouchControl*> captures_;  // finger -> control (null: touched elsewhere)
+  std::set<std::string> buttonNames_, axisNames_;  // every name written, to release them
+  bool shown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// The game session with the real content: bindings of project.json, a player's controls file,
+// and the Game scene's sound, music and on-screen controls.
+#include <SDL_events.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSession.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/OnScreenButton.h"
+#include "engine/input/OnScreenJoystick.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Session : public testing::Test {
+ protected:
+  void SetUp() override {
+    prefs = fs::temp_directory_path() /
+            ("velorra-controls-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(prefs);
+    fs::create_directories(prefs);
+  }
+  void TearDown() override { fs::remove_all(prefs); }
+  bool open() {
+    GameSession::Options o;
+    o.contentRoot = VELORRA_CONTENT;
+    o.prefsFolder = prefs.string();
+    o.echoLog = false;
+    std::string error;
+    bool ok = session.open(o, &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+  void press(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = sc;
+    session.devices().handle(e);
+  }
+  std::string controlsFile() const { return (prefs / "controls.json").string(); }
+
+  fs::path prefs;
+  GameSession session;
+};
+
+}  // namespace
+
+TEST_F(Session, ProjectBindingsGiveTheStandardNames) {
+  ASSERT_TRUE(open());
+  struct Case {
+    SDL_Scancode key;
+    const char* button;
+  };
+  const Case cases[] = {{SDL_SCANCODE_SPACE, "Jump"},   {SDL_SCANCODE_J, "Fire1"},      {SDL_SCANCODE_K, "Fire22"},
+                        {SDL_SCANCODE_RETURN, "Submit"}, {SDL_SCANCODE_ESCAPE, "Cancel"}};
+  for (const Case& c : cases) {
+    session.input().beginFrame();
+    press(c.key, true);
+    EXPECT_TRUE(session.input().getButtonDown(c.button)) << c.button;
+    press(c.key, false);
+  }
+  session.input().beginFrame();
+  press(SDL_SCANCODE_RIGHT, true);
+  EXPECT_EQ(session.input().getAxis("H"), 1.f);
+  EXPECT_EQ(session.input().getTouchAxis("Horizontal"), 1.f);
+  press(SDL_SCANCODE_K, true);
+  EXPECT_TRUE(session.input().getTouchButtonDown("Fire22")) << "the bomb's touch name from a key";
+}
+
+TEST_F(Session, PlayerControlsFileReplacesABinding) {
+  std::ofstream(controlsFile()) << R"({"buttons": {"Jump": ["key:u"]}})";
+  ASSERT_TRUE(open());
+  session.input().beginFrame();
+  press(SDL_SCANCODE_U, true);
+  EXPECT_TRUE(session.input().getButton("Jump"));
+  press(SDL_SCANCODE_SPACE, true);
+  press(SDL_SCANCODE_U, false);
+  EXPECT_FALSE(session.input().getButton("Jump")) << "space is no longer Jump";
+  EXPECT_EQ(session.world().log.errorCount(), 0u);
+}
+
+TEST_F(Session, BrokenControlsFileIsReportedOnceAndLeftAlone) {
+  const std::string broken = R"({"buttons": {"Jump": ["key:nokey"]}})";
+  std::ofstream(controlsFile()) << broken;
+  ASSERT_TRUE(open());
+  EXPECT_EQ(session.world().log.errorCount(), 1u);
+  EXPECT_TRUE(session.world().log.contains("controls.json"));
+  session.input().beginFrame();
+  press(SDL_SCANCODE_SPACE, true);
+  EXPECT_TRUE(session.input().getButton("Jump")) << "the game's own bindings";
+  ASSERT_TRUE(session.start("Game"));
+  for (int i = 0; i < 10; ++i) session.frame(1.0 / 60);
+  session.close();
+  std::ifstream in(controlsFile());
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), broken);
+  EXPECT_EQ(session.world().log.errorCount(), 1u);
+}
+
+TEST_F(Session, GameSceneHasSoundMusicAndTouchControls) {
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(session.start("Game"));
+  session.frame(1.0 / 60);
+  auto* sound = session.world().findWithTag("Sound");
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(sound->getComponent<engine::AudioSource>(), nullptr);
+  auto* music = session.world().findWithTag("Music");
+  ASSERT_NE(music, nullptr);
+  auto* source = music->getComponent<engine::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->group, "music");
+  EXPECT_TRUE(source->loop);
+
+  // A finger on the fire button of the scene presses "Fire1".
+  auto& touch = session.touchControls();
+  EXPECT_EQ(touch.controls().size(), 4u);
+  engine::OnScreenButton* fire = nullptr;
+  for (auto* c : touch.controls())
+    if (auto* b = dynamic_cast<engine::OnScreenButton*>(c); b && b->buttonName == "Fire1") fire = b;
+  ASSERT_NE(fire, nullptr);
+  session.input().beginFrame();
+  session.input().sawTouch = true;
+  session.input().setFinger(1, fire->center, true);
+  session.frame(1.0 / 60);
+  EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
+  EXPECT_TRUE(fire->isShown());
+}

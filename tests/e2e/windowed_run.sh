@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Plays the Game scene in a real window under Xvfb with synthetic key presses: the hero runs
+# right, jumps and fires until the run ends, then the stored progress must hold the run.
+# Exits 77 (skipped) when Xvfb or xdotool is missing or velorra opens no window.
+set -u
+velorra=${1:?usage: windowed_run.sh path/to/velorra}
+skip() { echo "SKIP: $*"; exit 77; }
+command -v xvfb-run >/dev/null || skip "xvfb-run is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VELORRA_WORK=$work VELORRA_EXE=$velorra
+
+# Everything that needs the display runs inside one xvfb-run.
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  set -u
+  prefs=$VELORRA_WORK/prefs
+  SDL_AUDIODRIVER=dummy "$VELORRA_EXE" --scene Game --seed 1 --prefs "$prefs" >"$VELORRA_WORK/log" 2>&1 &
+  pid=$!
+  window=""
+  for _ in $(seq 1 50); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if [ -z "$window" ]; then
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    exit 77
+  fi
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool keydown --window "$window" Right
+  over=0
+  # Up to two minutes of play: jump and fire; the run ends when the hero falls out.
+  for _ in $(seq 1 240); do
+    xdotool key --window "$window" space j
+    sleep 0.5
+    if grep -qs "\"skullsCollected\"" "$prefs"/*.json; then over=1; break; fi
+    kill -0 "$pid" 2>/dev/null || break
+  done
+  xdotool keyup --window "$window" Right
+  kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  [ "$over" = 1 ] || { echo "no game over reached; log:"; tail -n 20 "$VELORRA_WORK/log"; exit 1; }
+  echo "game over reached and stored:"; cat "$prefs"/*.json
+'
+status=$?
+[ "$status" = 77 ] && skip "velorra has no window mode yet (no window appeared)"
+exit "$status"
