@@ -8,6 +8,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Graphics.h"
 #include "engine/prefs/PreferenceStore.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
@@ -25,6 +26,13 @@ class GameSession {
   GameSession() = default;
   // Loads project.json and opens the stored preferences; false with *error set on failure.
   bool open(const Options& options, std::string* error);
+  // Drawing for this session: a window or an off-screen target (screenshots), with the
+  // sprites, fonts, user interface and animation content. False with *error set on failure.
+  bool openGraphics(engine::Graphics::Options options, std::string* error);
+  // Animation content without drawing (headless runs that save no frames).
+  void openAnimationOnly();
+  engine::Graphics* graphics() { return graphics_.get(); }
+
   // Loads the named scene (empty: the first scene of project.json).
   bool start(const std::string& scene);
   // One frame of `realDelta` seconds (input already fed for this frame).
@@ -48,4 +56,7 @@ class GameSession {
   engine::InputState input_;
   engine::PreferenceStore prefs_;
   std::unique_ptr<engine::ContentLibrary> content_;
+  // After the world: destroyed first, since they are registered with it.
+  std::unique_ptr<engine::Graphics> graphics_;
+  std::unique_ptr<engine::AnimationLibrary> animations_;
 };
