@@ -120,15 +120,22 @@ void UiSystem::drawLabel(RenderSystem& r, const TextLabel& label, const SDL_FRec
 void UiSystem::drawScreenTexts(RenderSystem& r) {
   const SDL_Rect& port = r.letterbox().viewport;
   float scale = r.letterbox().scale;
+  std::vector<ScreenText*> labels;
   r.world().forEachObject([&](SceneObject& o) {
     auto* t = o.getComponent<ScreenText>();
-    if (!t || !t->enabled() || t->text.empty() || !o.activeInHierarchy()) return;
-    glm::vec3 p = o.position();
+    if (t && t->enabled() && !t->text.empty() && o.activeInHierarchy()) labels.push_back(t);
+  });
+  // View-space labels stack by z: a label with a lower z (a shadow) lies behind.
+  std::stable_sort(labels.begin(), labels.end(), [](ScreenText* a, ScreenText* b) {
+    return a->object().position().z < b->object().position().z;
+  });
+  for (ScreenText* t : labels) {
+    glm::vec3 p = t->object().position();
     float x = float(port.x) + p.x * float(port.w) + t->pixelOffset.x * scale;
     float y = float(port.y) + (1.f - p.y) * float(port.h) - t->pixelOffset.y * scale;
     // A zero-width box at the point: alignment then decides which way the text runs from it.
     drawLabel(r, *t, SDL_FRect{x, y, 0.f, 0.f}, 0, false, scale, 1.f);
-  });
+  }
 }
 
 }  // namespace engine
