@@ -12,10 +12,16 @@
 namespace engine {
 
 void Animation::ensureStates() {
-  if (statesBuilt_) return;
-  statesBuilt_ = true;
-  if (!clip.empty()) addClip(clip);
-  for (const std::string& c : clips) addClip(c);
+  // The fields may be set after creation (code building objects), so new names are picked up.
+  auto build = [&](const std::string& name) {
+    if (name.empty() || states_.count(name)) return;
+    for (const std::string& b : built_)
+      if (b == name) return;
+    built_.push_back(name);
+    addClip(name);
+  };
+  build(clip);
+  for (const std::string& c : clips) build(c);
 }
 
 void Animation::onCreate() { ensureStates(); }
@@ -91,7 +97,8 @@ void Animation::setStateTime(const std::string& name, float t) {
   if (auto it = states_.find(name); it != states_.end()) it->second.time = t < 0.f ? 0.f : t;
 }
 
-float Animation::clipLength(const std::string& name) const {
+float Animation::clipLength(const std::string& name) {
+  ensureStates();
   auto it = states_.find(name);
   return it == states_.end() || !it->second.clip ? 0.f : it->second.clip->length;
 }
@@ -123,6 +130,7 @@ void Animation::advance(State& s, float dt) {
 }
 
 void Animation::onFrame() {
+  ensureStates();
   float dt = time().deltaTime;
   for (auto& [k, s] : states_)
     if (s.playing && s.clip) advance(s, dt);

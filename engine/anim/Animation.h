@@ -40,7 +40,7 @@ class Animation : public Component {
   bool addClip(const std::string& clipName, const std::string& stateName = {});
   bool hasState(const std::string& name) const { return states_.count(name) != 0; }
   // Length in seconds of the state's clip; 0 for unknown names.
-  float clipLength(const std::string& name) const;
+  float clipLength(const std::string& name);
   int stateCount() const { return int(states_.size()); }
 
   void onCreate() override;
@@ -60,7 +60,8 @@ class Animation : public Component {
   void advance(State& s, float dt);
 
   std::map<std::string, State> states_;
-  bool statesBuilt_ = false;
+  // Clip names of the fields already turned into states (or found missing).
+  std::vector<std::string> built_;
 };
 
 }  // namespace engine
