@@ -1,6 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <vector>
 
@@ -33,8 +37,28 @@ TextAlign alignOf(int alignment) {
 }
 }  // namespace
 
-UiSystem::UiSystem(RenderSystem& renderer, FontLibrary& fonts) : text_(renderer.target().renderer(), fonts) {
+UiSystem::UiSystem(RenderSystem& renderer, FontLibrary& fonts, const std::string& spriteManifest)
+    : text_(renderer.target().renderer(), fonts), images_(renderer.target().renderer()) {
   renderer.addOverlay(this);
+  if (spriteManifest.empty()) return;
+  // Only the file names are needed here; the sprite library reports manifest errors.
+  std::ifstream in(spriteManifest);
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) return;
+  std::filesystem::path folder = std::filesystem::path(spriteManifest).parent_path();
+  for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it)
+    if (it->is_object() && it->contains("file") && (*it)["file"].is_string())
+      spriteFiles_[it.key()] = (folder / (*it)["file"].get<std::string>()).string();
+}
+
+const Texture* UiSystem::imageTexture(const std::string& sprite, float w, float h) {
+  auto it = spriteFiles_.find(sprite);
+  if (it == spriteFiles_.end()) return nullptr;
+  // Sizes rounded up to 8 pixels so a growing or shrinking image does not make a texture a frame.
+  auto quantise = [](float v) { return std::max(8, (int(std::ceil(v)) + 7) / 8 * 8); };
+  std::shared_ptr<Texture> t = images_.loadSvg(it->second, quantise(w), quantise(h));
+  if (images_.isPlaceholder(t)) return nullptr;
+  return t.get();
 }
 
 void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
@@ -59,6 +83,8 @@ void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
     drawTree(r, o, UiLayout::rectOf(o, width, height), UiLayout::alphaOf(o), scale, height);
   }
   batch.end(r.target().renderer());
+  // Now and then forget image sizes no longer drawn.
+  if (++frames_ % 600 == 0) images_.releaseUnused();
 }
 
 void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rect, float alpha, float scale,
@@ -85,7 +111,10 @@ void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rec
         float w = std::min(box.w, box.h * aspect), h = w / aspect;
         dest = {box.x + (box.w - w) * 0.5f, box.y + (box.h - h) * 0.5f, w, h};
       }
-      batch.drawScreenTexture(sprite.texture.get(), dest, tint, 0, 0, &sprite.source);
+      if (const Texture* sharp = sprite.isPlaceholder ? nullptr : imageTexture(*spriteName, dest.w, dest.h))
+        batch.drawScreenTexture(sharp, dest, tint);
+      else
+        batch.drawScreenTexture(sprite.texture.get(), dest, tint, 0, 0, &sprite.source);
     }
   }
   if (auto* text = o.getComponent<Text>(); text && text->enabled())

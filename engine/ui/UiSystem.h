@@ -1,7 +1,10 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderOverlay.h"
+#include "engine/render/TextureCache.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/UiRect.h"
 
@@ -18,8 +21,9 @@ class World;
 // canvas groups, children over parents. Keeps the event systems told the window size.
 class UiSystem final : public RenderOverlay {
  public:
-  // Registers itself with `renderer`; `fonts` must outlive it.
-  UiSystem(RenderSystem& renderer, FontLibrary& fonts);
+  // Registers itself with `renderer`; `fonts` must outlive it. Images are rasterised from the
+  // SVG files of `spriteManifest` at the size they are drawn, so panels stay crisp when stretched.
+  UiSystem(RenderSystem& renderer, FontLibrary& fonts, const std::string& spriteManifest = {});
 
   void drawOverlay(RenderSystem& renderer, int width, int height) override;
   TextRenderer& text() { return text_; }
@@ -30,7 +34,13 @@ class UiSystem final : public RenderOverlay {
                  float alpha);
   void drawScreenTexts(RenderSystem& r);
 
+  // The image texture for `sprite` drawn `w` x `h` pixels; null when the sprite has no file.
+  const Texture* imageTexture(const std::string& sprite, float w, float h);
+
   TextRenderer text_;
+  TextureCache images_;
+  std::map<std::string, std::string> spriteFiles_;
+  long frames_ = 0;
 };
 
 }  // namespace engine
