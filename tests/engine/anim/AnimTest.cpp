@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,41 @@ TEST_F(AnimatorTest, ControllerErrorsAreLoggedOnce) {
   EXPECT_EQ(lines, 1);
   animator->setTrigger("Jump");  // parameters still work
   EXPECT_TRUE(animator->isTriggerSet("Jump"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every clip and controller the game ships loads, and the controllers' clips exist.
+TEST(ShippedAnimations, AllLoad) {
+  World world;
+  world.log.echo = false;
+  AnimationLibrary library(world, VELORRA_SOURCE_CONTENT);
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(VELORRA_SOURCE_CONTENT) + "/animations")) {
+    std::string name = e.path().filename().string();
+    auto cut = [&](const std::string& suffix) {
+      return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0
+                 ? name.substr(0, name.size() - suffix.size())
+                 : std::string();
+    };
+    if (std::string clip = cut(".anim.json"); !clip.empty()) {
+      EXPECT_NE(library.clip(clip), nullptr) << clip;
+      ++files;
+    } else if (std::string ctrl = cut(".controller.json"); !ctrl.empty()) {
+      const AnimatorController* c = library.controller(ctrl);
+      ASSERT_NE(c, nullptr) << ctrl;
+      for (const auto& s : c->states) {
+        if (!s.clip.empty()) {
+          EXPECT_NE(library.clip(s.clip), nullptr) << ctrl << "/" << s.name;
+        }
+      }
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_EQ(world.log.errorCount(), 0u);
 }
 
 }  // namespace
