@@ -50,6 +50,21 @@ bool GameSession::open(const Options& options, std::string* error) {
   return true;
 }
 
+bool GameSession::openGraphics(engine::Graphics::Options options, std::string* error) {
+  animations_.reset();
+  options.contentRoot = content_->root();
+  graphics_ = engine::Graphics::create(world_, options);
+  if (!graphics_) {
+    if (error) *error = std::string("cannot open the ") + (options.window ? "window" : "off-screen target");
+    return false;
+  }
+  return true;
+}
+
+void GameSession::openAnimationOnly() {
+  if (!graphics_ && !animations_) animations_ = engine::Graphics::animationOnly(world_, content_->root());
+}
+
 bool GameSession::start(const std::string& scene) {
   std::string name = scene.empty() ? world_.project.scenes.front() : scene;
   return world_.loadSceneNow(name);

@@ -11,6 +11,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/input/TouchControls.h"
+#include "engine/platform/Graphics.h"
 #include "engine/prefs/PreferenceStore.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
@@ -31,6 +32,13 @@ class GameSession {
   ~GameSession();
   // Loads project.json and opens the stored preferences; false with *error set on failure.
   bool open(const Options& options, std::string* error);
+  // Drawing for this session: a window or an off-screen target (screenshots), with the
+  // sprites, fonts, user interface and animation content. False with *error set on failure.
+  bool openGraphics(engine::Graphics::Options options, std::string* error);
+  // Animation content without drawing (headless runs that save no frames).
+  void openAnimationOnly();
+  engine::Graphics* graphics() { return graphics_.get(); }
+
   // Loads the named scene (empty: the first scene of project.json).
   bool start(const std::string& scene);
   // One frame of `realDelta` seconds (input already fed for this frame: the window loop
@@ -63,4 +71,7 @@ class GameSession {
   engine::TouchControls touch_;
   std::unique_ptr<engine::AudioMixer> audio_;
   std::unique_ptr<engine::SdlInputTranslator> devices_;
+  // After the world: destroyed first, since they are registered with it.
+  std::unique_ptr<engine::Graphics> graphics_;
+  std::unique_ptr<engine::AnimationLibrary> animations_;
 };

@@ -7,6 +7,8 @@
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/Letterbox.h"
 #include "engine/prefs/ExitSignal.h"
 
 namespace {
@@ -25,12 +27,19 @@ void usage() {
       "  --input FILE        input timeline (JSON) for headless runs\n"
       "  --dump FILE         write the final state (JSON) to FILE\n"
       "  --content DIR       content folder\n"
-      "  --quiet             do not echo the log");
+      "  --quiet             do not echo the log\n"
+      "  --screenshot FILE   save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)\n"
+      "  --screenshot-every N  save every Nth frame\n"
+      "  --size WxH          window or off-screen frame size in pixels (default 1280x720)\n"
+      "  --fullscreen        start the window in desktop fullscreen\n"
+      "without --headless the window opens; --frames then stops it after N frames");
 }
 
 struct Args {
-  bool headless = false, check = false, quiet = false;
-  std::string scene, prefs, input, dump, content;
+  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false;
+  std::string scene, prefs, input, dump, content, screenshot;
+  long screenshotEvery = 0;
+  int width = 1280, height = 720;
   std::vector<std::string> presets;
   long frames = 600;
   double dt = 1.0 / 60.0;
@@ -48,7 +57,19 @@ bool parseArgs(int argc, char** argv, Args& a) {
     else if (s == "check") a.check = true;
     else if (s == "--quiet") a.quiet = true;
     else if (s == "--scene") a.scene = value("--scene");
-    else if (s == "--frames") a.frames = std::stol(value("--frames"));
+    else if (s == "--frames") {
+      a.frames = std::stol(value("--frames"));
+      a.framesGiven = true;
+    } else if (s == "--screenshot") a.screenshot = value("--screenshot");
+    else if (s == "--screenshot-every") a.screenshotEvery = std::stol(value("--screenshot-every"));
+    else if (s == "--fullscreen") a.fullscreen = true;
+    else if (s == "--size") {
+      std::string v = value("--size");
+      std::size_t x = v.find('x');
+      if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + v + "'");
+      a.width = std::stoi(v.substr(0, x));
+      a.height = std::stoi(v.substr(x + 1));
+    }
     else if (s == "--dt") a.dt = std::stod(value("--dt"));
     else if (s == "--seed") a.seed = static_cast<uint32_t>(std::stoul(value("--seed")));
     else if (s == "--prefs") a.prefs = value("--prefs");
@@ -62,6 +83,10 @@ bool parseArgs(int argc, char** argv, Args& a) {
     } else throw std::runtime_error("unknown argument '" + s + "'");
   }
   if (a.frames < 0 || a.dt <= 0) throw std::runtime_error("--frames must be >= 0 and --dt > 0");
+  if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
+  if (a.screenshotEvery > 0 && a.screenshot.empty()) throw std::runtime_error("--screenshot-every needs --screenshot FILE");
+  if (a.width < 16 || a.height < 16 || a.width > 8192 || a.height > 8192)
+    throw std::runtime_error("--size must be between 16x16 and 8192x8192");
   return true;
 }
 
@@ -75,7 +100,74 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
   else throw std::runtime_error("--pref type must be int or float, got '" + type + "'");
 }
 
+// "shot.png" and frame 12 give "shot-000012.png".
+std::string numberedPath(const std::string& path, long frame) {
+  char number[32];
+  std::snprintf(number, sizeof number, "-%06ld", frame);
+  std::size_t dot = path.rfind('.');
+  std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + number;
+  return path.substr(0, dot) + number + path.substr(dot);
+}
+
+// Asks the renderer to save frame `f` (0-based) of `total` when the options want it.
+void planScreenshot(const Args& a, GameSession& session, long f, long total) {
+  engine::Graphics* g = session.graphics();
+  if (!g || a.screenshot.empty()) return;
+  if (a.screenshotEvery > 0) {
+    if ((f + 1) % a.screenshotEvery == 0) g->renderer().requestScreenshot(numberedPath(a.screenshot, f + 1));
+  } else if (total >= 0 && f + 1 == total) {
+    g->renderer().requestScreenshot(a.screenshot);
+  }
+}
+
+int runWindowed(const Args& a, GameSession& session) {
+  engine::Graphics::Options o;
+  o.window = true;
+  o.width = a.width;
+  o.height = a.height;
+  o.fullscreen = a.fullscreen;
+  std::string error;
+  if (!session.openGraphics(o, &error)) {
+    std::fprintf(stderr, "velorra: %s\n", error.c_str());
+    return 1;
+  }
+  if (!session.start(a.scene)) return 1;
+  engine::RenderTarget& target = session.graphics()->target();
+  engine::WindowLoop loop(target);
+  session.devices().openControllers();
+  // Pointer and fingers in reference pixels of the letterboxed view, like the on-screen controls.
+  session.devices().setMapping([&target](glm::vec2 window) {
+    return engine::Letterbox::fit(target.pixelWidth(), target.pixelHeight()).windowToReference(window);
+  });
+  loop.beforeEvents = [&] { session.input().beginFrame(); };
+  loop.onEvent = [&](const SDL_Event& e) { session.devices().handle(e); };
+  long total = a.framesGiven ? a.frames : -1;
+  long f = 0;
+  loop.run([&](double real) {
+    if (engine::exitRequested() || (total >= 0 && f >= total)) return false;
+    planScreenshot(a, session, f, total);
+    session.frame(real);
+    ++f;
+    return true;
+  });
+  session.close();
+  return session.graphics()->renderer().lastScreenshotOk() ? 0 : 1;
+}
+
 int runHeadless(const Args& a, GameSession& session) {
+  if (!a.screenshot.empty()) {
+    engine::Graphics::Options o;
+    o.width = a.width;
+    o.height = a.height;
+    std::string error;
+    if (!session.openGraphics(o, &error)) {
+      std::fprintf(stderr, "velorra: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    session.openAnimationOnly();
+  }
   InputScript script;
   if (!a.input.empty()) script = InputScript::load(a.input);
   if (!session.start(a.scene)) {
@@ -91,9 +183,11 @@ int runHeadless(const Args& a, GameSession& session) {
     }
     session.input().beginFrame();
     script.apply(static_cast<uint64_t>(f), session.input(), session.world());
+    planScreenshot(a, session, f, a.frames);
     session.frame(a.dt);
   }
   session.close();
+  if (session.graphics() && !session.graphics()->renderer().lastScreenshotOk()) exitCode = 1;
   nlohmann::json state = session.dump();
   if (!a.dump.empty()) {
     std::ofstream out(a.dump);
@@ -131,6 +225,8 @@ int main(int argc, char** argv) {
   options.prefsFolder = a.prefs;
   options.seed = a.seed;
   options.echoLog = !a.quiet;
+  // Windowed play has sound; headless runs stay silent so they repeat exactly.
+  options.audio = !a.headless && !a.check;
   std::string error;
   if (!session.open(options, &error)) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());
@@ -146,8 +242,7 @@ int main(int argc, char** argv) {
                   session.content().templateNames().size(), problems.size());
       return problems.empty() ? 0 : 1;
     }
-    // The window arrives with the drawing layer; until then every run is headless.
-    return runHeadless(a, session);
+    return a.headless ? runHeadless(a, session) : runWindowed(a, session);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velorra: %s\n", e.what());
     return 2;

@@ -1,13 +1,21 @@
 // Sprites per frame through SpriteBatch against the same quads in one hand-built
 // SDL_RenderGeometry call, on the off-screen software renderer at 1280x720.
-// Prints: sprites n=N engine_s=E bare_s=B ratio=R
+// The same sprites are also drawn through the scene: objects with SpriteRenderer components
+// drawn by RenderSystem (object walk, component look-up, sorting, batching).
+// Prints: sprites n=N engine_s=E bare_s=B ratio=R scene_s=S scene_ratio=Q
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SvgRasterizer.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -46,7 +54,10 @@ int main() {
   sprite.source = {0, 0, 24, 24};
   sprite.size = {24.0f / view.pixelsPerUnit(), 24.0f / view.pixelsPerUnit()};
 
-  for (int n : {2000, 10000}) {
+  const std::string svgPath = (std::filesystem::temp_directory_path() / "velorra-bench-sprite.svg").string();
+  std::ofstream(svgPath) << kSvg;
+
+  for (int n : {1000, 10000}) {
     std::vector<Placement> placements;
     uint32_t seed = 12345;
     auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
@@ -99,8 +110,33 @@ int main() {
       target->present();
     }
     const double bareSeconds = seconds(start);
-    std::printf("sprites n=%d engine_s=%.3f bare_s=%.3f ratio=%.3f\n", n, engineSeconds, bareSeconds,
-                engineSeconds / bareSeconds);
+
+    double sceneSeconds = 0.0;
+    {
+      engine::World world;
+      world.log.echo = false;
+      world.project.sortingLayers = {"A", "B", "C"};
+      engine::RenderSystem scene(world, *target);
+      // 32 SVG units at 96 per world unit is 24 pixels at this view, as above.
+      scene.sprites().addSvg("bench", svgPath, 96.0f);
+      for (const Placement& p : placements) {
+        engine::SceneObject* o = world.createObject("s");
+        o->setPosition({p.position.x, p.position.y, 0.0f});
+        o->setEulerAngles({0.0f, 0.0f, p.rotation});
+        auto* r = o->addComponent<engine::SpriteRenderer>();
+        r->sprite = "bench";
+        r->sortingLayer = world.project.sortingLayers[size_t(p.layer)];
+      }
+      scene.drawFrame();  // first frame rasterises; not timed
+      start = std::chrono::steady_clock::now();
+      for (int f = 0; f < kFrames; ++f) {
+        scene.drawFrame();
+        target->present();
+      }
+      sceneSeconds = seconds(start);
+    }
+    std::printf("sprites n=%d engine_s=%.3f bare_s=%.3f ratio=%.3f scene_s=%.3f scene_ratio=%.3f\n", n, engineSeconds,
+                bareSeconds, engineSeconds / bareSeconds, sceneSeconds, sceneSeconds / bareSeconds);
     std::fflush(stdout);
   }
   return 0;

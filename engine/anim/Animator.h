@@ -7,8 +7,14 @@
 
 namespace engine {
 
-// Drives an object's animation from named parameters (float, int, bool and trigger). A trigger
-// stays set until a transition consumes it or resetTrigger clears it.
+struct AnimatorController;
+class AnimationClip;
+
+// Drives an object's animation from named parameters (float, int, bool and trigger) through an
+// animator controller: every frame it takes the first transition whose conditions hold
+// (any-state transitions first), then plays the current state's clip on game time, looping,
+// and calls the clip's events by name on this object. A trigger stays set until a transition
+// consumes it or resetTrigger clears it. Without a controller it only keeps parameters.
 class Animator : public Component {
  public:
   // Name of the animator controller content file.
@@ -29,6 +35,15 @@ class Animator : public Component {
   // How often a trigger was set since creation (tests and dumps).
   int triggerCount(const std::string& name) const;
 
+  // The current state's name (empty without a controller) and its seconds of play.
+  const std::string& currentState() const { return state_; }
+  float stateTime() const { return stateTime_; }
+  // Time in the state as a multiple of its clip length.
+  float normalizedTime() const;
+  // Jumps to a state now; false when the controller has none of that name.
+  bool play(const std::string& stateName);
+
+  void onFrame() override;
   void dumpExtra(nlohmann::json& out) const override;
   static void describe(TypeInfo<Animator>& t);
 
@@ -38,6 +53,18 @@ class Animator : public Component {
   std::map<std::string, bool> bools_;
   std::map<std::string, bool> triggers_;
   std::map<std::string, int> triggerCounts_;
+
+ private:
+  bool loadController();
+  void enter(const std::string& stateName);
+  bool takeTransition();
+
+  const AnimatorController* controller_ = nullptr;
+  bool controllerTried_ = false;
+  std::string state_;
+  const AnimationClip* clip_ = nullptr;
+  float stateTime_ = 0.f;
+  bool fresh_ = false;
 };
 
 }  // namespace engine

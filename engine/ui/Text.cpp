@@ -18,7 +18,7 @@ void describeLabel(TypeInfo<T>& t) {
 void Text::describe(TypeInfo<Text>& t) {
   t.name("Text");
   describeLabel(t);
-  t.field("wrap", &Text::wrap);
+  t.field("wrap", &Text::wrap).field("verticalAlignment", &Text::verticalAlignment);
 }
 
 void ScreenText::describe(TypeInfo<ScreenText>& t) {

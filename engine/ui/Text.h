@@ -9,6 +9,8 @@ class Text : public TextLabel {
  public:
   // Wraps lines longer than the rectangle.
   bool wrap = true;
+  // Vertical placement in the rectangle: 0 top, 1 middle, 2 bottom.
+  int verticalAlignment = 1;
 
   static void describe(TypeInfo<Text>& t);
 };

@@ -1,0 +1,99 @@
+#include "engine/anim/AnimationLibrary.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+nlohmann::json readJson(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw ContentError(path, "", "", "", "cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return nlohmann::json::parse(ss.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(path, "", "", "", std::string("not valid JSON: ") + e.what());
+  }
+}
+}  // namespace
+
+AnimationLibrary::AnimationLibrary(World& world, std::string root) : world_(world), root_(std::move(root)) {
+  world_.addSubsystem(this);
+}
+
+AnimationLibrary::~AnimationLibrary() { world_.removeSubsystem(this); }
+
+AnimationLibrary* AnimationLibrary::of(const World& world) { return world.subsystem<AnimationLibrary>(); }
+
+std::string AnimationLibrary::pathOf(const std::string& name, const char* suffix) const {
+  if (root_.empty()) return {};
+  fs::path dir = fs::path(root_) / "animations";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return {};
+  std::string file = name + suffix;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
+    if (it->is_regular_file() && it->path().filename() == file) return it->path().string();
+  return {};
+}
+
+void AnimationLibrary::reportOnce(const std::string& key, const std::string& message) {
+  if (failed_.insert(key).second) world_.log.error(message);
+}
+
+const AnimationClip* AnimationLibrary::clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+  if (failed_.count("clip:" + name)) return nullptr;
+  std::string path = pathOf(name, ".anim.json");
+  if (path.empty()) {
+    reportOnce("clip:" + name, "animation clip '" + name + "' not found (animations/" + name + ".anim.json)");
+    return nullptr;
+  }
+  try {
+    auto c = std::make_unique<AnimationClip>(AnimationClip::fromJson(readJson(path), name, path));
+    return (clips_[name] = std::move(c)).get();
+  } catch (const std::exception& e) {
+    reportOnce("clip:" + name, e.what());
+    return nullptr;
+  }
+}
+
+bool AnimationLibrary::hasClip(const std::string& name) {
+  return clips_.count(name) || !pathOf(name, ".anim.json").empty();
+}
+
+const AnimatorController* AnimationLibrary::controller(const std::string& name) {
+  if (auto it = controllers_.find(name); it != controllers_.end()) return it->second.get();
+  if (failed_.count("controller:" + name)) return nullptr;
+  std::string path = pathOf(name, ".controller.json");
+  if (path.empty()) {
+    reportOnce("controller:" + name,
+               "animator controller '" + name + "' not found (animations/" + name + ".controller.json)");
+    return nullptr;
+  }
+  try {
+    auto c = std::make_unique<AnimatorController>(AnimatorController::fromJson(readJson(path), name, path));
+    return (controllers_[name] = std::move(c)).get();
+  } catch (const std::exception& e) {
+    reportOnce("controller:" + name, e.what());
+    return nullptr;
+  }
+}
+
+void AnimationLibrary::addClipText(const std::string& name, const std::string& json) {
+  clips_[name] = std::make_unique<AnimationClip>(AnimationClip::fromJson(nlohmann::json::parse(json), name, name));
+}
+
+void AnimationLibrary::addControllerText(const std::string& name, const std::string& json) {
+  controllers_[name] =
+      std::make_unique<AnimatorController>(AnimatorController::fromJson(nlohmann::json::parse(json), name, name));
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+// Emits short-lived sprites from its object: a steady rate and timed bursts over `duration`
+// seconds of game time (again and again when looping). Particles move in the world once
+// emitted, fall with gravity and change colour and size over their life. It draws with its
+// own random generator so effects never change the game's shared random sequence.
+class ParticleSystem : public Component {
+ public:
+  // Seconds of one emission cycle.
+  float duration = 1.f;
+  bool looping = false;
+  // Starts playing when the object becomes active.
+  bool playOnAwake = true;
+  // Seconds each particle lives.
+  float startLifetime = 1.f;
+  // Initial speed in world units per second.
+  float startSpeed = 3.f;
+  // Emission direction (degrees, 90 is up, turned with the object) and the spread around it.
+  float direction = 90.f;
+  float spreadAngle = 360.f;
+  // Size (world units) at birth and at death.
+  float startSize = 0.3f;
+  float endSize = 0.f;
+  Color startColor{1.f, 1.f, 1.f, 1.f};
+  Color endColor{1.f, 1.f, 1.f, 0.f};
+  // Multiplies the project's gravity.
+  float gravityModifier = 0.f;
+  // Particles per second while playing.
+  float rateOverTime = 10.f;
+  // Bursts: [time in the cycle, count].
+  std::vector<glm::vec2> bursts;
+  int maxParticles = 500;
+  std::string sprite = "particle_dot";
+  std::string sortingLayer = "Effects";
+  int orderInLayer = 0;
+
+  struct Particle {
+    glm::vec2 position;
+    glm::vec2 velocity;
+    float age;
+    float lifetime;
+  };
+
+  void Play();
+  void Stop();
+  // Stops and removes every particle.
+  void Clear();
+  bool isPlaying() const { return playing_; }
+  // Playing or still showing particles.
+  bool isAlive() const { return playing_ || !particles_.empty(); }
+  // Seconds into the current cycle.
+  float cycleTime() const { return cycleTime_; }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  // Advances by `dt` seconds with gravity `gravityY` (world units per second squared).
+  void simulate(float dt, float gravityY);
+
+  void onActivate() override;
+  void onFrame() override;
+  void dumpExtra(nlohmann::json& out) const override;
+  static void describe(TypeInfo<ParticleSystem>& t);
+
+ private:
+  void emit(int count);
+
+  bool playing_ = false;
+  float cycleTime_ = 0.f;
+  float emitDebt_ = 0.f;
+  std::vector<Particle> particles_;
+  std::minstd_rand rng_{12345u};
+};
+
+}  // namespace engine

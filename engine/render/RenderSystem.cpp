@@ -1,0 +1,152 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+namespace {
+SDL_Color toSdl(const Color& c, float alpha = 1.f) {
+  auto byte = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+}
+Color lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def)
+    : world_(world), target_(target), def_(def) {
+  sprites_ = std::make_unique<SpriteLibrary>(target.renderer());
+  if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
+    world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
+  world_.addSubsystem(this);
+}
+
+RenderSystem::~RenderSystem() { world_.removeSubsystem(this); }
+
+int RenderSystem::layerOf(const std::string& sortingLayer) {
+  int i = world_.project.sortingLayerIndex(sortingLayer);
+  return i < 0 ? 0 : i;
+}
+
+void RenderSystem::render() {
+  drawFrame();
+  if (!screenshotPath_.empty()) {
+    lastScreenshotOk_ = target_.savePng(screenshotPath_);
+    if (!lastScreenshotOk_) world_.log.error("screenshot '" + screenshotPath_ + "' could not be written");
+    screenshotPath_.clear();
+  }
+  target_.present();
+}
+
+void RenderSystem::drawFrame() {
+  SDL_Renderer* r = target_.renderer();
+  int w = target_.pixelWidth(), h = target_.pixelHeight();
+  letterbox_ = Letterbox::fit(w, h, def_.referenceWidth, def_.referenceHeight);
+  target_.clear({0, 0, 0, 255});
+  SDL_RenderSetViewport(r, &letterbox_.viewport);
+
+  Camera* camera = Camera::main(world_);
+  if (camera) {
+    camera->viewport = letterbox_.viewport;
+    view_ = camera->viewFor(letterbox_.viewport);
+    SDL_Color bg = toSdl(camera->backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, nullptr);
+  } else {
+    view_ = View2D{};
+    view_.pixelWidth = std::max(1, letterbox_.viewport.w);
+    view_.pixelHeight = std::max(1, letterbox_.viewport.h);
+  }
+  sprites_->setViewScale(view_.pixelsPerUnit());
+
+  batch_.begin(view_);
+  float now = world_.time.time;
+  world_.forEachObject([&](SceneObject& o) {
+    if (o.components().empty() || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      if (!c->enabled() || c->isDestroyed()) continue;
+      Component* raw = c.get();
+      if (auto* s = dynamic_cast<SpriteRenderer*>(raw)) drawSprite(*s);
+      else if (auto* t = dynamic_cast<TrailRenderer*>(raw)) drawTrail(*t, now);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(raw)) drawParticles(*p);
+    }
+  });
+  batch_.end(r);
+  SDL_RenderSetViewport(r, nullptr);
+
+  for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(*this, w, h);
+  ++frames_;
+}
+
+void RenderSystem::drawSprite(SpriteRenderer& s) {
+  const Sprite* sprite = s.resolve(*sprites_);
+  if (!sprite) return;
+  SceneObject& o = s.object();
+  glm::vec3 p = o.position(), scale = o.lossyScale();
+  SpriteInstance in;
+  in.position = {p.x, p.y};
+  in.rotationDegrees = o.eulerAngles().z;
+  in.scale = {std::fabs(scale.x), std::fabs(scale.y)};
+  in.flipX = (scale.x < 0.f) != s.flipX;
+  in.flipY = (scale.y < 0.f) != s.flipY;
+  in.tint = toSdl(s.color);
+  in.layer = layerOf(s.sortingLayer);
+  in.order = s.orderInLayer;
+  batch_.drawSprite(*sprite, in);
+}
+
+void RenderSystem::drawTrail(TrailRenderer& t, float now) {
+  t.record(now);
+  const auto& pts = t.points();
+  if (pts.size() < 2) return;
+  int layer = layerOf(t.sortingLayer);
+  float life = std::max(t.time, 1e-4f);
+  // Each segment is a quad of two triangles; its colour and width follow the age at its head.
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    const auto& a = pts[i];
+    const auto& b = pts[i + 1];
+    glm::vec2 d = b.position - a.position;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-6f) continue;
+    glm::vec2 n{-d.y / len, d.x / len};
+    float ageA = std::clamp((now - a.born) / life, 0.f, 1.f), ageB = std::clamp((now - b.born) / life, 0.f, 1.f);
+    float wa = (t.startWidth + (t.endWidth - t.startWidth) * ageA) * 0.5f;
+    float wb = (t.startWidth + (t.endWidth - t.startWidth) * ageB) * 0.5f;
+    SDL_Color col = toSdl(lerp(t.startColor, t.endColor, (ageA + ageB) * 0.5f));
+    glm::vec2 a0 = a.position + n * wa, a1 = a.position - n * wa, b0 = b.position + n * wb, b1 = b.position - n * wb;
+    batch_.drawTriangle(a0, a1, b1, col, layer, t.orderInLayer);
+    batch_.drawTriangle(a0, b1, b0, col, layer, t.orderInLayer);
+  }
+}
+
+void RenderSystem::drawParticles(ParticleSystem& p) {
+  if (p.particles().empty()) return;
+  const Sprite* sprite = p.sprite.empty() ? nullptr : &sprites_->sprite(p.sprite);
+  int layer = layerOf(p.sortingLayer);
+  for (const auto& q : p.particles()) {
+    float t = std::clamp(q.age / q.lifetime, 0.f, 1.f);
+    float size = p.startSize + (p.endSize - p.startSize) * t;
+    if (size <= 0.f) continue;
+    SpriteInstance in;
+    in.position = q.position;
+    in.tint = toSdl(lerp(p.startColor, p.endColor, t));
+    in.layer = layer;
+    in.order = p.orderInLayer;
+    if (sprite)
+      batch_.drawTexture(sprite->texture.get(), sprite->source, {size, size}, {0.5f, 0.5f}, in);
+    else
+      batch_.drawRect({size, size}, in);
+  }
+}
+
+}  // namespace engine

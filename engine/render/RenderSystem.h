@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/View2D.h"
+
+namespace engine {
+
+class World;
+class RenderOverlay;
+class SpriteRenderer;
+class TrailRenderer;
+class ParticleSystem;
+
+// Creation settings of the renderer.
+struct RenderSystemDef {
+  // The sprite manifest (content/sprites/sprites.json); empty: no sprites (placeholders).
+  std::string spriteManifest;
+  // The world view keeps this aspect and is fitted into any output size.
+  int referenceWidth = 1280;
+  int referenceHeight = 720;
+};
+
+// Draws the world each frame: every active sprite renderer, trail and particle system seen by
+// the main camera, in sorting-layer order, then the overlays (the user interface). Saves the
+// frame as PNG on request before showing it.
+class RenderSystem final : public Subsystem {
+ public:
+  RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def = {});
+  ~RenderSystem() override;
+
+  void render() override;
+  // Draws the current state without showing it (tests read the pixels afterwards).
+  void drawFrame();
+
+  // The next frame drawn is also written to `path` as PNG.
+  void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+  // False when the last screenshot could not be written (logged).
+  bool lastScreenshotOk() const { return lastScreenshotOk_; }
+
+  void addOverlay(RenderOverlay* overlay) { overlays_.push_back(overlay); }
+
+  World& world() { return world_; }
+  RenderTarget& target() { return target_; }
+  SpriteLibrary& sprites() { return *sprites_; }
+  SpriteBatch& batch() { return batch_; }
+  // The world's viewport in window pixels and the view of the last frame.
+  const Letterbox& letterbox() const { return letterbox_; }
+  const View2D& view() const { return view_; }
+  // Frames drawn so far.
+  long framesDrawn() const { return frames_; }
+
+ private:
+  int layerOf(const std::string& sortingLayer);
+  void drawSprite(SpriteRenderer& r);
+  void drawTrail(TrailRenderer& t, float now);
+  void drawParticles(ParticleSystem& p);
+
+  World& world_;
+  RenderTarget& target_;
+  RenderSystemDef def_;
+  std::unique_ptr<SpriteLibrary> sprites_;
+  SpriteBatch batch_;
+  Letterbox letterbox_;
+  View2D view_;
+  std::vector<RenderOverlay*> overlays_;
+  std::string screenshotPath_;
+  bool lastScreenshotOk_ = true;
+  long frames_ = 0;
+};
+
+}  // namespace engine

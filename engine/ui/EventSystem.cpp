@@ -1,0 +1,125 @@
+#include "engine/ui/EventSystem.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Letterbox.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+std::vector<Button*> interactableButtons(const World& world) {
+  std::vector<Button*> out;
+  world.forEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (Button* b : o.getComponents<Button>())
+      if (b->isInteractable()) out.push_back(b);
+  });
+  return out;
+}
+}  // namespace
+
+EventSystem* EventSystem::current(const World& world) { return world.findComponent<EventSystem>(); }
+
+void EventSystem::onCreate() {
+  selected_.setLabel("selection");
+  if (SceneObject* first = firstSelected.get()) selected_.reset(first);
+}
+
+Button* EventSystem::buttonAt(glm::vec2 screen) const {
+  std::vector<Button*> buttons = interactableButtons(world());
+  // Later objects draw on top, so search from the end.
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    SceneObject& o = (*it)->object();
+    Canvas* canvas = UiLayout::canvasOf(o);
+    if (!canvas || !UiLayout::blocksRaycastsOf(o)) continue;
+    if (auto* image = o.getComponent<Image>(); image && !image->raycastTarget) continue;
+    float scale = canvas->scaleFor(screenSize.x, screenSize.y);
+    glm::vec2 p = UiLayout::fromScreen(screen, scale, screenSize.y);
+    if (UiLayout::rectOf(o, screenSize.x, screenSize.y).contains(p)) return *it;
+  }
+  return nullptr;
+}
+
+void EventSystem::navigate(glm::vec2 dir) {
+  std::vector<Button*> buttons = interactableButtons(world());
+  if (buttons.empty()) return;
+  SceneObject* from = selected_.get();
+  Button* fromButton = from ? from->getComponent<Button>() : nullptr;
+  if (!fromButton || !fromButton->isInteractable()) {
+    SceneObject* first = firstSelected.get();
+    selected_.reset(first && first->activeInHierarchy() ? first : &buttons.front()->object());
+    return;
+  }
+  glm::vec2 origin = UiLayout::rectOf(*from, screenSize.x, screenSize.y).centre();
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Button* b : buttons) {
+    if (b == fromButton) continue;
+    glm::vec2 d = UiLayout::rectOf(b->object(), screenSize.x, screenSize.y).centre() - origin;
+    float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 0.f) continue;
+    float across = std::fabs(d.x * dir.y - d.y * dir.x);
+    // Straight ahead wins over nearer buttons far off to the side.
+    float score = along + 2.f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = b;
+    }
+  }
+  if (best) selected_.reset(&best->object());
+}
+
+void EventSystem::onFrame() {
+  InputState* input = world().input;
+  if (!input) return;
+  // The pointer arrives in reference pixels of the letterboxed view (as the touch controls
+  // use it); canvases are laid out over the whole window, so go back to window pixels.
+  Letterbox box = Letterbox::fit(screenSize.x, screenSize.y);
+  glm::vec2 screen(static_cast<float>(box.viewport.x) + input->pointerPosition.x * box.scale,
+                   static_cast<float>(box.viewport.y) + input->pointerPosition.y * box.scale);
+  Button* over = buttonAt(screen);
+  if (Button* old = hovered_.get(); old && old != over) old->hovered = false;
+  hovered_.reset(over);
+  if (over) over->hovered = true;
+
+  bool down = input->getPointerButton();
+  if (down && !pointerWasDown_) {
+    pressed_.reset(over);
+    if (over) over->pressed = true;
+  } else if (!down && pointerWasDown_) {
+    Button* was = pressed_.get();
+    if (was) {
+      was->pressed = false;
+      if (was == over) was->Click();
+    }
+    pressed_.reset();
+  }
+  pointerWasDown_ = down;
+
+  if (!sendNavigationEvents) return;
+  glm::vec2 axes{input->getAxis("H"), input->getAxis("V")};
+  // One step per push of the stick or key: act when an axis crosses the half-way mark.
+  if (std::fabs(axes.x) > 0.5f && std::fabs(lastAxes_.x) <= 0.5f) navigate({axes.x > 0 ? 1.f : -1.f, 0.f});
+  else if (std::fabs(axes.y) > 0.5f && std::fabs(lastAxes_.y) <= 0.5f) navigate({0.f, axes.y > 0 ? 1.f : -1.f});
+  lastAxes_ = axes;
+  if (input->getButtonDown("Submit")) {
+    if (SceneObject* s = selected_.get())
+      if (auto* b = s->getComponent<Button>()) b->Click();
+  }
+}
+
+void EventSystem::describe(TypeInfo<EventSystem>& t) {
+  t.name("EventSystem")
+      .field("firstSelected", &EventSystem::firstSelected)
+      .field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+}
+
+}  // namespace engine

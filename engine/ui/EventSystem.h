@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+class Button;
+class World;
+
+// The scene's user-interface input: the current selection (the button last pressed or moved
+// to), pointer presses on buttons, keyboard and gamepad navigation between buttons with the
+// "H" and "V" axes and clicks with "Submit". The first enabled one in the scene is current.
+class EventSystem : public Component {
+ public:
+  // Selected when the scene starts (may be empty).
+  Ref<SceneObject> firstSelected;
+  // Navigation and Submit on (pointer presses always work).
+  bool sendNavigationEvents = true;
+
+  SceneObject* currentSelectedGameObject() const { return selected_.get(); }
+  // Any object, or null to clear.
+  void setSelectedGameObject(SceneObject* object) { selected_.reset(object); }
+
+  // The window size in pixels the pointer position refers to (the renderer keeps it current).
+  glm::ivec2 screenSize{1280, 720};
+
+  // The interactable button drawn topmost at window pixel `screen`, or null.
+  Button* buttonAt(glm::vec2 screen) const;
+  // Moves the selection to the nearest interactable button in direction `dir` (x right, y up);
+  // with nothing selected, selects `firstSelected` or the first button.
+  void navigate(glm::vec2 dir);
+
+  // The first enabled event system of an active object, or null.
+  static EventSystem* current(const World& world);
+
+  void onCreate() override;
+  void onFrame() override;
+  static void describe(TypeInfo<EventSystem>& t);
+
+ private:
+  Ref<SceneObject> selected_;
+  Ref<Button> pressed_;
+  Ref<Button> hovered_;
+  bool pointerWasDown_ = false;
+  glm::vec2 lastAxes_{0.f, 0.f};
+};
+
+}  // namespace engine

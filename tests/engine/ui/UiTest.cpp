@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/BoundAction.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the operations bound actions call on it.
+class Target : public Component {
+ public:
+  std::vector<std::string> calls;
+  void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
+  void Say(std::string s) { calls.push_back("Say " + s); }
+  void Ping() { calls.push_back("Ping"); }
+  // Reads the selection at the moment of the click, as shop buttons do.
+  void WhoIsSelected() {
+    SceneObject* s = EventSystem::current(world())->currentSelectedGameObject();
+    calls.push_back("selected " + (s ? s->name : std::string("none")));
+  }
+  static void describe(TypeInfo<Target>& t) {
+    t.name("Target").op("Add", &Target::Add).op("Say", &Target::Say).op("Ping", &Target::Ping).op("WhoIsSelected", &Target::WhoIsSelected);
+  }
+};
+
+class Ui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.log.echo = false;
+    world.input = &input;
+    world.content = &library;
+    for (auto* add : {+[](TypeRegistry& r) { r.add<Canvas>(); }, +[](TypeRegistry& r) { r.add<RectTransform>(); },
+                      +[](TypeRegistry& r) { r.add<Button>(); }, +[](TypeRegistry& r) { r.add<Image>(); },
+                      +[](TypeRegistry& r) { r.add<EventSystem>(); }, +[](TypeRegistry& r) { r.add<Target>(); },
+                      +[](TypeRegistry& r) { r.add<CanvasGroup>(); }, +[](TypeRegistry& r) { r.add<GridLayout>(); }})
+      add(world.types);
+  }
+  // Runs a frame with the input set so far, then opens the next input frame.
+  void frame() {
+    world.runFrame(0.02);
+    input.beginFrame();
+  }
+  World world;
+  InputState input;
+  ContentLibrary library{"/nonexistent"};
+};
+
+// A canvas with a 200x100 rectangle anchored at each corner and one stretched with margins.
+SceneObject* makeCanvas(World& w) {
+  SceneObject* canvas = w.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  return canvas;
+}
+RectTransform* addRect(World& w, SceneObject* parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                       glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
+  SceneObject* o = w.createObject(name, parent);
+  auto* rt = o->addComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->pivot = pivot;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+TEST_F(Ui, AnchorsFollowTheWindowSize) {
+  SceneObject* canvas = makeCanvas(world);
+  addRect(world, canvas, "TopRight", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {200, 100});
+  addRect(world, canvas, "BottomLeft", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100});
+  addRect(world, canvas, "Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  addRect(world, canvas, "Stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+  struct Case {
+    int w, h;
+    const char* object;
+    UiRect expected;
+  };
+  // At 1280x720 canvas units are pixels; at 2560x720 the reference height fits, so the
+  // canvas is 2560 units wide; at 640x720 the width fits (scale 0.5) and it is 1440 units high.
+  const Case cases[] = {
+      {1280, 720, "Canvas/TopRight", {{1070, 600}, {200, 100}}},
+      {2560, 720, "Canvas/TopRight", {{2350, 600}, {200, 100}}},
+      {640, 720, "Canvas/TopRight", {{1070, 1320}, {200, 100}}},
+      {2560, 720, "Canvas/BottomLeft", {{10, 20}, {200, 100}}},
+      {1280, 720, "Canvas/Centre", {{540, 310}, {200, 100}}},
+      {2560, 720, "Canvas/Centre", {{1180, 310}, {200, 100}}},
+      {1280, 720, "Canvas/Stretch", {{20, 20}, {1240, 680}}},
+      {2560, 1440, "Canvas/Stretch", {{20, 20}, {1240, 680}}},
+      {2560, 720, "Canvas/Stretch", {{20, 20}, {2520, 680}}},
+  };
+  for (const Case& c : cases) {
+    UiRect r = UiLayout::rectOf(*world.findPath(c.object), c.w, c.h);
+    SCOPED_TRACE(std::string(c.object) + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_FLOAT_EQ(r.min.x, c.expected.min.x);
+    EXPECT_FLOAT_EQ(r.min.y, c.expected.min.y);
+    EXPECT_FLOAT_EQ(r.size.x, c.expected.size.x);
+    EXPECT_FLOAT_EQ(r.size.y, c.expected.size.y);
+  }
+  // In window pixels (y down) the top-right box hugs the corner at any size.
+  Canvas* cv = canvas->getComponent<Canvas>();
+  SDL_FRect px = UiLayout::toScreen(UiLayout::rectOf(*world.findPath("Canvas/TopRight"), 1920, 1080),
+                                    cv->scaleFor(1920, 1080), 1080);
+  EXPECT_FLOAT_EQ(px.x + px.w, 1920.f - 15.f);
+  EXPECT_FLOAT_EQ(px.y, 30.f);
+}
+
+TEST_F(Ui, GridPlacesActiveChildrenRowByRow) {
+  SceneObject* canvas = makeCanvas(world);
+  RectTransform* panel = addRect(world, canvas, "Grid", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {400, 400});
+  auto* grid = panel->object().addComponent<GridLayout>();
+  grid->cellSize = {100, 50};
+  grid->spacing = {10, 5};
+  grid->constraintCount = 3;
+  for (int i = 0; i < 5; ++i) addRect(world, &panel->object(), "Item" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {77, 77}, {1, 1});
+  world.findPath("Canvas/Grid/Item1")->setActive(false);  // skipped: the rest move up
+  // The grid's top-left is at (0, 720).
+  struct Case {
+    const char* item;
+    glm::vec2 min;
+  };
+  const Case cases[] = {{"Item0", {0, 670}}, {"Item2", {110, 670}}, {"Item3", {220, 670}}, {"Item4", {0, 615}}};
+  for (const Case& c : cases) {
+    UiRect r = UiLayout::rectOf(*world.findPath(std::string("Canvas/Grid/") + c.item), 1280, 720);
+    SCOPED_TRACE(c.item);
+    EXPECT_FLOAT_EQ(r.min.x, c.min.x);
+    EXPECT_FLOAT_EQ(r.min.y, c.min.y);
+    EXPECT_FLOAT_EQ(r.size.x, 100.f);
+    EXPECT_FLOAT_EQ(r.size.y, 50.f);
+  }
+  // Heights: whole rows, spacing between rows only; no cells need no rows.
+  EXPECT_FLOAT_EQ(grid->heightFor(0), 0.f);
+  EXPECT_FLOAT_EQ(grid->heightFor(3), 50.f);
+  EXPECT_FLOAT_EQ(grid->heightFor(4), 105.f);
+  grid->constraintCount = 0;  // treated as one column, not a division by zero
+  EXPECT_FLOAT_EQ(grid->heightFor(2), 105.f);
+}
+
+TEST_F(Ui, CanvasGroupAlphaMultipliesAndLocksButtons) {
+  SceneObject* canvas = makeCanvas(world);
+  RectTransform* outer = addRect(world, canvas, "Outer", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* inner = addRect(world, &outer->object(), "Inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* button = inner->object().addComponent<Button>();
+  auto* g1 = outer->object().addComponent<CanvasGroup>();
+  auto* g2 = inner->object().addComponent<CanvasGroup>();
+  g1->alpha = 0.5f;
+  g2->alpha = 0.5f;
+  EXPECT_FLOAT_EQ(UiLayout::alphaOf(inner->object()), 0.25f);
+  EXPECT_FLOAT_EQ(UiLayout::alphaOf(outer->object()), 0.5f);
+  g2->setEnabled(false);  // a switched-off group has no effect
+  EXPECT_FLOAT_EQ(UiLayout::alphaOf(inner->object()), 0.5f);
+  g1->alpha = 3.f;
+  EXPECT_FLOAT_EQ(UiLayout::alphaOf(inner->object()), 1.f);
+  EXPECT_TRUE(button->isInteractable());
+  g1->interactable = false;
+  EXPECT_FALSE(button->isInteractable());
+  EXPECT_EQ(button->state(), Button::State::Disabled);
+}
+
+TEST_F(Ui, BoundActionsCallOperationsByNameWithArguments) {
+  library.addSceneText("S", R"J({"objects": [
+    {"name": "Shop", "components": [{"type": "Target"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Button", "fields": {"onClick": [
+        {"target": "Shop", "component": "Target", "operation": "Add", "argument": 5},
+        {"target": "Shop", "component": "Target", "operation": "Nope"},
+        {"target": "Shop", "component": "Target", "operation": "Say", "argument": "hello"},
+        {"target": "Shop", "operation": "Ping"}
+      ]}}]}]}]})J");
+  ASSERT_TRUE(world.loadSceneNow("S"));
+  auto* target = world.findPath("Shop")->getComponent<Target>();
+  world.findPath("Canvas/Buy")->getComponent<Button>()->Click();
+  // The unknown operation is logged and the actions after it still run.
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"Add 5", "Say hello", "Ping"}));
+  EXPECT_TRUE(world.log.contains("no operation 'Nope'"));
+
+  // A destroyed target is an error line, not a crash.
+  world.destroy(world.findPath("Shop"));
+  frame();
+  world.findPath("Canvas/Buy")->getComponent<Button>()->Click();
+  EXPECT_TRUE(world.log.contains("action target"));
+}
+
+TEST_F(Ui, BoundActionContentErrorsNameTheField) {
+  struct Case {
+    const char* action;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"target": "Missing", "operation": "Ping"})", "onClick"},
+      {R"({"target": "Shop"})", "operation"},
+      {R"({"target": "Shop", "operation": "Ping", "argument": {"x": 1}})", "argument"},
+      {R"({"target": "Shop", "operation": "Ping", "colour": 1})", "colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    library.addSceneText("Bad", std::string(R"J({"objects": [{"name": "Shop", "components": [{"type": "Target"}]},
+      {"name": "B", "components": [{"type": "Button", "fields": {"onClick": [)J") + c.action + "]}}]}]}");
+    world.log.clear();
+    EXPECT_FALSE(world.loadSceneNow("Bad"));
+    EXPECT_TRUE(world.log.contains(c.message));
+  }
+}
+
+TEST_F(Ui, ClickSelectsTheButtonBeforeItsActionsRun) {
+  library.addSceneText("S", R"J({"objects": [
+    {"name": "Events", "components": [{"type": "EventSystem"}]},
+    {"name": "Probe", "components": [{"type": "Target"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Lvl5", "children": [{"name": "Upgrade", "components": [
+        {"type": "RectTransform", "fields": {"anchoredPosition": [-200, 0]}}, {"type": "Image"},
+        {"type": "Button", "fields": {"onClick": [{"target": "Probe", "component": "Target", "operation": "WhoIsSelected"}]}}]}]},
+      {"name": "Other", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [200, 0]}}, {"type": "Image"},
+        {"type": "Button", "fields": {"onClick": [{"target": "Probe", "component": "Target", "operation": "WhoIsSelected"}]}}]}]}]})J");
+  ASSERT_TRUE(world.loadSceneNow("S"));
+  auto* probe = world.findPath("Probe")->getComponent<Target>();
+  auto* events = EventSystem::current(world);
+  ASSERT_NE(events, nullptr);
+  // Pointer press and release over "Upgrade" (its centre is at 440, 360 in a 1280x720 window).
+  input.pointerPosition = {440, 360};
+  input.setPointerButton(true);
+  frame();
+  EXPECT_TRUE(probe->calls.empty());  // a click is a press and a release
+  input.setPointerButton(false);
+  frame();
+  ASSERT_EQ(probe->calls, std::vector<std::string>{"selected Upgrade"});
+  EXPECT_EQ(events->currentSelectedGameObject()->parent()->name, "Lvl5");
+
+  // Press on one button, release on the other: no click.
+  input.setPointerButton(true);
+  frame();
+  input.pointerPosition = {840, 360};
+  input.setPointerButton(false);
+  frame();
+  EXPECT_EQ(probe->calls.size(), 1u);
+
+  // A component may set the selection; Submit clicks it.
+  events->setSelectedGameObject(world.findPath("Canvas/Other"));
+  input.setButton("Submit", true);
+  frame();
+  EXPECT_EQ(probe->calls.back(), "selected Other");
+  input.setButton("Submit", false);
+}
+
+TEST_F(Ui, KeyboardNavigationMovesBetweenButtons) {
+  SceneObject* canvas = makeCanvas(world);
+  SceneObject* ev = world.createObject("Events");
+  auto* events = ev->addComponent<EventSystem>();
+  const char* names[] = {"Left", "Right", "Below"};
+  glm::vec2 pos[] = {{-200, 0}, {200, 0}, {-200, -200}};
+  for (int i = 0; i < 3; ++i) addRect(world, canvas, names[i], {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos[i], {100, 100})->object().addComponent<Button>();
+  auto step = [&](float h, float v) {
+    input.setAxis("H", h);
+    input.setAxis("V", v);
+    frame();
+    input.setAxis("H", 0);
+    input.setAxis("V", 0);
+    frame();
+    SceneObject* s = events->currentSelectedGameObject();
+    return s ? s->name : std::string("none");
+  };
+  EXPECT_EQ(step(1, 0), "Left");  // nothing selected: the first button
+  EXPECT_EQ(step(1, 0), "Right");
+  EXPECT_EQ(step(1, 0), "Right");  // nothing further right
+  EXPECT_EQ(step(-1, 0), "Left");
+  EXPECT_EQ(step(0, -1), "Below");
+  world.findPath("Canvas/Right")->getComponent<Button>()->interactable = false;
+  EXPECT_EQ(step(0, 1), "Left");
+  EXPECT_EQ(step(1, 0), "Left");  // the disabled button is skipped
+  // Holding the stick steps once, not every frame.
+  input.setAxis("V", -1);
+  frame();
+  frame();
+  frame();
+  EXPECT_EQ(events->currentSelectedGameObject()->name, "Below");
+}
+
+}  // namespace
