@@ -8,6 +8,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
@@ -45,6 +46,8 @@ class GameSession {
 
  private:
   engine::World world_;
+  // After the world: goes first, while the world's objects still exist.
+  std::unique_ptr<engine::PhysicsWorld2D> physics_;
   engine::InputState input_;
   engine::PreferenceStore prefs_;
   std::unique_ptr<engine::ContentLibrary> content_;
