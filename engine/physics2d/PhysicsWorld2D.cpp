@@ -561,11 +561,19 @@ void PhysicsWorld2D::sceneLoaded() {
 void PhysicsWorld2D::dispatch() {
   dispatching_.clear();
   dispatching_.swap(events_);
-  for (const Event& e : dispatching_) {
+  for (Event& e : dispatching_) {
     Collider2D* a = e.a.get();
     Collider2D* b = e.b.get();
     // A collider destroyed since the event has nothing left to report or to be told.
     if (!a || !b) continue;
+    // Within a pair the earlier registered collider hears first, so the order is stable.
+    if (b->serial() < a->serial()) {
+      std::swap(e.a, e.b);
+      e.normal = -e.normal;
+      e.relativeVelocity = -e.relativeVelocity;
+      std::swap(a, b);
+    }
+    // The normal and relative velocity are as seen from the receiver (pointing away from it).
     deliver(*a, *b, e);
     a = e.a.get();
     b = e.b.get();
