@@ -647,6 +647,9 @@ void PhysicsWorld2D::queryAABB(const glm::vec2& lo, const glm::vec2& hi, uint32_
   box.lowerBound = toB2(lo);
   box.upperBound = toB2(hi);
   b2_->QueryAABB(&cb, box);
+  // A chain has one broad-phase entry per segment: report it once.
+  std::sort(out.begin(), out.end(), bySerial);
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void PhysicsWorld2D::overlapPointAll(const glm::vec2& point, uint32_t mask, std::vector<Collider2D*>& out) {
