@@ -116,10 +116,10 @@ TEST_F(ZoomTest, EnterAndLeaveWithinTheDelayZoomInThenOut) {
   contact(false);
   frames(14);  // 0.48 s after the entry
   EXPECT_FALSE(zoom->isZoomingIn());
-  frames(2);
+  frames(3);
   EXPECT_TRUE(zoom->isZoomingIn());
   EXPECT_GT(cam->orthographicSize, 5.f);
-  frames(10);
+  frames(9);
   EXPECT_TRUE(zoom->isZoomingOut());
   EXPECT_FALSE(zoom->isZoomingIn());
   frames(300);
