@@ -11,6 +11,11 @@ float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 
 
 void CameraFollow::onCreate() { player.reset(world().findWithTag("Player")); }
 
+// A hero further down the scene file is not switched on yet at creation: look once more.
+void CameraFollow::onFirstFrame() {
+  if (!player) player.reset(world().findWithTag("Player"));
+}
+
 void CameraFollow::onPhysicsStep() { TrackPlayer(); }
 
 bool CameraFollow::CheckXMargin() const {

@@ -13,6 +13,7 @@ class FollowPlayer : public engine::Component {
 
   FollowPlayer() { player.setLabel("player"); }
   void onCreate() override;
+  void onFirstFrame() override;
   void onFrame() override;
 
   static void describe(engine::TypeInfo<FollowPlayer>& t);
