@@ -20,6 +20,7 @@ bool GameSession::open(const Options& options, std::string* error) {
   content_ = std::make_unique<engine::ContentLibrary>(options.contentRoot);
   if (!content_->loadProject(world_.project, error)) return false;
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
+  physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
   world_.content = content_.get();
   world_.input = &input_;
   world_.prefs = &prefs_;

@@ -12,6 +12,7 @@
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/input/TouchControls.h"
 #include "engine/platform/Graphics.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
@@ -65,6 +66,8 @@ class GameSession {
 
  private:
   engine::World world_;
+  // After the world: goes first, while the world's objects still exist.
+  std::unique_ptr<engine::PhysicsWorld2D> physics_;
   engine::InputState input_;
   engine::PreferenceStore prefs_;
   std::unique_ptr<engine::ContentLibrary> content_;

@@ -3,6 +3,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/EdgeCollider2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -18,6 +25,23 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/camera_fx/CamFlipD3S.h"
+#include "game/camera_fx/CamZoomUpdate.h"
+#include "game/camera_fx/CameraFollow.h"
+#include "game/camera_fx/CameraZoom.h"
+#include "game/camera_fx/CamerController.h"
+#include "game/camera_fx/FollowPlayer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnim.h"
+#include "game/player/BulletPew.h"
+#include "game/player/CameraShake.h"
+#include "game/player/Gun.h"
+#include "game/player/GunEnemy.h"
+#include "game/player/PlayerControl.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/Rocket.h"
+#include "game/player/RocketWater.h"
+#include "game/progress/KillArea.h"
 #include "game/progress/Score.h"
 #include "game/progress/ScoreShadow.h"
 #include "game/progress/VLRGameController.h"
@@ -43,8 +67,36 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<engine::RectTransform>();
   r.add<engine::Text>();
   r.add<engine::ScreenText>();
+  r.add<engine::SpriteRenderer>();
+  r.add<engine::Camera>();
+  r.add<engine::AudioSource>();
+  r.add<engine::Rigidbody2D>();
+  r.add<engine::BoxCollider2D>();
+  r.add<engine::CircleCollider2D>();
+  r.add<engine::PolygonCollider2D>();
+  r.add<engine::EdgeCollider2D>();
   // progress
   r.add<Score>();
   r.add<ScoreShadow>();
   r.add<Velorra::VLRGameController>();
+  r.add<KillArea>();
+  // player
+  r.add<PlayerControl>();
+  r.add<PlayerHealth>();
+  r.add<CameraShake>();
+  r.add<Gun>();
+  r.add<GunEnemy>();
+  r.add<Rocket>();
+  r.add<RocketWater>();
+  r.add<BulletPew>();
+  // enemies
+  r.add<Enemy>();
+  r.add<EnemyAnim>();
+  // camera_fx
+  r.add<CameraFollow>();
+  r.add<FollowPlayer>();
+  r.add<CameraZoom>();
+  r.add<CamZoomUpdate>();
+  r.add<CamFlipD3S>();
+  r.add<CamerController>();
 }

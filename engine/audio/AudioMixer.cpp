@@ -36,6 +36,7 @@ float AudioMixer::panAt(const glm::vec3& position) const {
 
 Voice AudioMixer::playClipAtPoint(const SoundClip& clip, const glm::vec3& position, float volume,
                                   const std::string& group) {
+  ++pointPlays_;
   PlayParams p;
   p.volume = std::clamp(volume, 0.f, 1.f);
   p.group = group;

@@ -49,6 +49,8 @@ class AudioMixer : public Subsystem {
   // belongs to no object, so it plays on when the caller is gone.
   Voice playClipAtPoint(const SoundClip& clip, const glm::vec3& position, float volume = 1.f,
                         const std::string& group = "effects");
+  // Clips played at a point so far (dumps and tests; counts also while running silent).
+  int pointPlayCount() const { return pointPlays_; }
   // Pan of a world position: -1 at the view's left edge, 1 at its right edge.
   float panAt(const glm::vec3& position) const;
 
@@ -58,6 +60,11 @@ class AudioMixer : public Subsystem {
   float viewHalfWidth = 8.9f;  // an orthographic size of 5 at 16:9
 
   Mixer& mixer() { return mixer_; }
+
+ private:
+  int pointPlays_ = 0;
+
+ public:
   SoundLibrary& library() { return library_; }
   const SoundLibrary& library() const { return library_; }
 

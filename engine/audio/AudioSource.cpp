@@ -44,9 +44,15 @@ void AudioSource::start(float delay) {
   playing_ = voice_.isValid();
 }
 
-void AudioSource::play() { start(0.f); }
+void AudioSource::play() {
+  ++playCount_;
+  start(0.f);
+}
 
-void AudioSource::playDelayed(float seconds) { start(std::isfinite(seconds) ? seconds : 0.f); }
+void AudioSource::playDelayed(float seconds) {
+  ++playCount_;
+  start(std::isfinite(seconds) ? seconds : 0.f);
+}
 
 void AudioSource::stop() {
   if (AudioMixer* a = audio()) {
@@ -64,6 +70,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
+  ++playCount_;
   AudioMixer* a = audio();
   if (!a || oneShot.empty()) return;
   PlayParams p;

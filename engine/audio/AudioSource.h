@@ -49,7 +49,12 @@ class AudioSource : public Component {
 
   static void describe(TypeInfo<AudioSource>& t);
 
+  // How often play, playDelayed or playOneShot was called (dumps and tests; counts also while
+  // running silent).
+  int playCount() const { return playCount_; }
+
  private:
+  int playCount_ = 0;
   struct OneShot {
     Voice voice;
     float scale = 1.f;

@@ -81,6 +81,8 @@ class TypeInfo final : public TypeInfoBase {
     return info;
   }
 
+  // Keeps the base's name() reachable next to the naming call below.
+  using TypeInfoBase::name;
   TypeInfo& name(const char* n, const char* ns = "") {
     name_ = n;
     nameSpace_ = ns;

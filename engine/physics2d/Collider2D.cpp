@@ -1,0 +1,35 @@
+#include "engine/physics2d/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/World.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+
+namespace engine {
+
+void Collider2D::onActivate() {
+  if (PhysicsWorld2D* p = PhysicsWorld2D::of(world())) p->addCollider(*this);
+}
+
+void Collider2D::onDeactivate() {
+  if (physics_) physics_->removeCollider(*this, false);
+}
+
+Collider2D::~Collider2D() {
+  if (physics_) physics_->removeCollider(*this, true);
+}
+
+void Collider2D::setTrigger(bool trigger) {
+  isTrigger = trigger;
+  if (fixture_) fixture_->SetSensor(trigger);
+}
+
+void Collider2D::refresh() {
+  if (physics_) physics_->refreshCollider(*this);
+}
+
+bool Collider2D::overlapPoint(const glm::vec2& point) const {
+  return fixture_ && fixture_->TestPoint(b2Vec2(point.x, point.y));
+}
+
+}  // namespace engine

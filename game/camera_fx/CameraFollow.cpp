@@ -1,0 +1,53 @@
+#include "game/camera_fx/CameraFollow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+namespace {
+float clampedLerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
+}  // namespace
+
+void CameraFollow::onCreate() { player.reset(world().findWithTag("Player")); }
+
+// A hero further down the scene file is not switched on yet at creation: look once more.
+void CameraFollow::onFirstFrame() {
+  if (!player) player.reset(world().findWithTag("Player"));
+}
+
+void CameraFollow::onPhysicsStep() { TrackPlayer(); }
+
+bool CameraFollow::CheckXMargin() const {
+  return std::fabs(object().position().x - player->position().x) > xMargin;
+}
+
+bool CameraFollow::CheckYMargin() const {
+  return std::fabs(object().position().y - player->position().y) > yMargin;
+}
+
+void CameraFollow::TrackPlayer() {
+  // Once the hero is gone the camera stays where it is.
+  if (!player) return;
+  glm::vec3 cam = object().position();
+  glm::vec3 hero = player->position();
+  float dt = time().deltaTime;
+  float x = cam.x, y = cam.y;
+  if (CheckXMargin()) x = clampedLerp(cam.x, hero.x, xSmooth * dt);
+  if (CheckYMargin()) y = clampedLerp(cam.y, hero.y, ySmooth * dt);
+  // Below the minimum wins over above the maximum when the bounds cross.
+  x = x < minXAndY.x ? minXAndY.x : (x > maxXAndY.x ? maxXAndY.x : x);
+  y = y < minXAndY.y ? minXAndY.y : (y > maxXAndY.y ? maxXAndY.y : y);
+  object().setPosition({x, y, cam.z});
+}
+
+void CameraFollow::describe(engine::TypeInfo<CameraFollow>& t) {
+  t.name("CameraFollow")
+      .field("xMargin", &CameraFollow::xMargin)
+      .field("yMargin", &CameraFollow::yMargin)
+      .field("xSmooth", &CameraFollow::xSmooth)
+      .field("ySmooth", &CameraFollow::ySmooth)
+      .field("maxXAndY", &CameraFollow::maxXAndY)
+      .field("minXAndY", &CameraFollow::minXAndY)
+      .op("TrackPlayer", &CameraFollow::TrackPlayer);
+}

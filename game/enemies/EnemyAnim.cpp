@@ -1,0 +1,53 @@
+#include "game/enemies/EnemyAnim.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "game/enemies/EnemyParts.h"
+
+EnemyAnim::EnemyAnim() {
+  Weaponz.setLabel("Weaponz");
+  ren.setLabel("ren");
+  score.setLabel("score");
+}
+
+void EnemyAnim::onCreate() {
+  if (engine::SceneObject* body = object().find("body")) ren.reset(body->getComponent<engine::SpriteRenderer>());
+  score.reset(EnemyParts::findScore(world()));
+}
+
+// A "Score" further down the scene file is not switched on yet at creation: look once more.
+void EnemyAnim::onFirstFrame() {
+  if (!score) score.reset(EnemyParts::findScore(world()));
+}
+
+void EnemyAnim::onPhysicsStep() {
+  if (HP <= 0 && !dead) Death();
+}
+
+void EnemyAnim::Hurt() { HP--; }
+
+void EnemyAnim::Death() {
+  if (engine::SceneObject* weapon = Weaponz.get()) world().destroy(weapon);
+  EnemyParts::hideSprites(object());
+  ren->setEnabled(true);
+  ren->sprite = deadEnemy;
+  score->ScoreAdd++;
+  dead = true;
+  EnemyParts::makeCorpse(object());
+  glm::vec3 at = object().position();
+  if (const engine::AudioClip* clip = random().pick(deathClips)) engine::AudioSource::playClipAtPoint(world(), *clip, at);
+  if (!hundredPointsUI.empty()) world().spawn(hundredPointsUI, at + glm::vec3(0.f, 1.5f, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+  EnemyParts::dropGem(*this, GemSpawn);
+}
+
+void EnemyAnim::describe(engine::TypeInfo<EnemyAnim>& t) {
+  t.name("EnemyAnim")
+      .field("HP", &EnemyAnim::HP)
+      .field("deadEnemy", &EnemyAnim::deadEnemy)
+      .field("deathClips", &EnemyAnim::deathClips)
+      .field("hundredPointsUI", &EnemyAnim::hundredPointsUI)
+      .field("GemSpawn", &EnemyAnim::GemSpawn)
+      .field("Weaponz", &EnemyAnim::Weaponz)
+      .state("dead", &EnemyAnim::dead)
+      .op("Hurt", &EnemyAnim::Hurt);
+}

@@ -1,0 +1,27 @@
+#include "game/enemies/EnemyParts.h"
+
+#include "engine/core/World.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/progress/Score.h"
+
+Score* EnemyParts::findScore(const engine::World& world) {
+  engine::SceneObject* o = world.findByName("Score");
+  return o ? o->getComponent<Score>() : nullptr;
+}
+
+void EnemyParts::hideSprites(engine::SceneObject& object) {
+  for (engine::SpriteRenderer* r : object.getComponents<engine::SpriteRenderer>()) r->setEnabled(false);
+  for (const auto& child : object.children())
+    if (child->activeInHierarchy()) hideSprites(*child);
+}
+
+void EnemyParts::makeCorpse(engine::SceneObject& object) {
+  for (engine::Collider2D* c : object.getComponents<engine::Collider2D>()) c->setTrigger(true);
+}
+
+void EnemyParts::dropGem(engine::Component& owner, const std::vector<engine::TemplateRef>& drops) {
+  const engine::TemplateRef* drop = owner.random().pick(drops);
+  if (!drop || drop->empty()) return;
+  owner.world().spawn(*drop, owner.object().position(), owner.object().rotation());
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/TemplateRef.h"
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+class Score;
+
+// The death steps both kinds of enemy share.
+class EnemyParts {
+ public:
+  // The Score component of the object named "Score", or nullptr.
+  static Score* findScore(const engine::World& world);
+  // Hides every sprite renderer of the object and its active children.
+  static void hideSprites(engine::SceneObject& object);
+  // Makes every collider of the object itself a trigger: the body falls through floors.
+  static void makeCorpse(engine::SceneObject& object);
+  // Spawns one template picked from `drops` at the owner's position and rotation; an empty list
+  // or an empty slot drops nothing.
+  static void dropGem(engine::Component& owner, const std::vector<engine::TemplateRef>& drops);
+};

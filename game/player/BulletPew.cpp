@@ -1,0 +1,12 @@
+#include "game/player/BulletPew.h"
+
+#include "engine/core/SceneObject.h"
+
+void BulletPew::onFirstFrame() {
+  glm::vec3 facing = object().right();
+  rb->setVelocity(glm::vec2(facing.x, facing.y) * speed);
+}
+
+void BulletPew::describe(engine::TypeInfo<BulletPew>& t) {
+  t.name("BulletPew").field("speed", &BulletPew::speed).field("rb", &BulletPew::rb);
+}

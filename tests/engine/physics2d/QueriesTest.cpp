@@ -1,0 +1,111 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics2d/EdgeCollider2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+
+using Queries = PhysicsFixture;
+
+TEST_F(Queries, LinecastFindsTheNearestColliderOnTheMaskedLayers) {
+  ground();  // top at y = 0, layer Ground
+  engine::SceneObject* snake = make("Snake", 0, 2);
+  snake->layer = world.project.layerIndex("Snake");
+  box(snake, {4, 0.5f});
+  on(snake);
+  uint32_t groundMask = physics->layerMask("Ground");
+  uint32_t snakeMask = physics->layerMask("Snake");
+  engine::RaycastHit2D hit = physics->linecast({0, 5}, {0, -1}, groundMask);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->object().name, "Ground");
+  EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+  EXPECT_EQ(physics->linecast({0, 5}, {0, -1}, groundMask | snakeMask).collider->object().name, "Snake");
+  EXPECT_FALSE(physics->linecast({0, 5}, {0, 3}, groundMask | snakeMask));
+  std::vector<engine::RaycastHit2D> all = physics->linecastAll({0, 5}, {0, -1});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider->object().name, "Snake");
+  // A segment starting inside a collider hits it.
+  EXPECT_EQ(physics->linecast({0, -0.2f}, {0, -0.4f}, groundMask).collider->object().name, "Ground");
+  // A segment of no length is a point test, not a failure.
+  EXPECT_TRUE(physics->linecast({0, -0.2f}, {0, -0.2f}, groundMask));
+  EXPECT_FALSE(physics->linecast({0, 3}, {0, 3}, groundMask));
+}
+
+TEST_F(Queries, OverlapsReturnCollidersInRegistrationOrder) {
+  std::vector<engine::Collider2D*> made;
+  for (int i = 0; i < 6; ++i) {
+    engine::SceneObject* o = make("Box" + std::to_string(i), static_cast<float>(i % 3) * 0.1f, 0);
+    made.push_back(box(o, {1, 1}));
+    on(o);
+  }
+  std::vector<engine::Collider2D*> hits = physics->overlapPointAll({0.1f, 0.f});
+  EXPECT_EQ(hits, made);
+  EXPECT_EQ(physics->overlapPoint({0.1f, 0.f}), made[0]);
+  // Removing and re-adding the first keeps its place.
+  made[0]->object().setActive(false);
+  EXPECT_EQ(physics->overlapPoint({0.1f, 0.f}), made[1]);
+  made[0]->object().setActive(true);
+  EXPECT_EQ(physics->overlapPointAll({0.1f, 0.f}), made);
+}
+
+TEST_F(Queries, MasksAndTriggersFilterOverlaps) {
+  engine::SceneObject* a = make("OnDefault", 0, 0);
+  auto* ca = box(a, {1, 1});
+  on(a);
+  engine::SceneObject* b = make("OnEnemies", 0, 0);
+  b->layer = world.project.layerIndex("Enemies");
+  auto* cb = box(b, {1, 1}, true);
+  on(b);
+  EXPECT_EQ(physics->overlapPointAll({0, 0}, 1u), std::vector<engine::Collider2D*>{ca});
+  EXPECT_EQ(physics->overlapPointAll({0, 0}, physics->layerMask("Enemies")), std::vector<engine::Collider2D*>{cb});
+  physics->queriesHitTriggers = false;
+  EXPECT_TRUE(physics->overlapPointAll({0, 0}, physics->layerMask("Enemies")).empty());
+}
+
+TEST_F(Queries, CircleOverlapTouchesEveryShapeKind) {
+  engine::SceneObject* poly = make("Poly", 3, 0);
+  auto* p = poly->addComponent<engine::PolygonCollider2D>();
+  p->points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.f, 0.5f}};
+  on(poly);
+  engine::SceneObject* edge = make("Edge", 0, 2.5f);
+  auto* e = edge->addComponent<engine::EdgeCollider2D>();
+  e->points = {{-1, 0}, {0, 0.2f}, {1, 0}};
+  on(edge);
+  engine::SceneObject* far = make("Far", 20, 20);
+  box(far, {1, 1});
+  on(far);
+  std::vector<engine::Collider2D*> hits = physics->overlapCircleAll({0, 0}, 3.f);
+  EXPECT_EQ(hits, (std::vector<engine::Collider2D*>{p, e}));
+  EXPECT_EQ(physics->overlapCircle({0, 0}, 2.f), nullptr);
+  EXPECT_TRUE(physics->overlapCircleAll({0, 0}, -1.f).empty());
+}
+
+TEST_F(Queries, UnknownLayerNameIsOneErrorAndAnEmptyMask) {
+  EXPECT_EQ(physics->layerMask("Lava"), 0u);
+  EXPECT_EQ(physics->layerMask(std::vector<std::string>{"Lava", "Ground"}), physics->layerMask("Ground"));
+  EXPECT_EQ(world.log.errorCount(), 1u);
+  EXPECT_TRUE(world.log.contains("layer 'Lava' is not one of the project's layers"));
+  EXPECT_FALSE(physics->linecast({0, 1}, {0, -1}, physics->layerMask("Lava")));
+}
+
+TEST_F(Queries, BadContentGivesOneErrorEachAndTheGameGoesOn) {
+  ground();
+  engine::SceneObject* stray = make("Stray", 0, 2);
+  stray->layer = 40;
+  box(stray, {1, 1});
+  body(stray);
+  on(stray);
+  engine::SceneObject* bare = make("Bare", 5, 2);
+  body(bare);
+  on(bare);
+  engine::SceneObject* flat = make("Flat", 10, 2);
+  flat->setLocalScale({0.f, 1.f, 1.f});
+  box(flat, {1, 1});
+  on(flat);
+  steps(100);
+  EXPECT_EQ(world.log.errorCount(), 3u);
+  EXPECT_TRUE(world.log.contains("'Stray': layer 40 is not one of the project's layers"));
+  EXPECT_TRUE(world.log.contains("Rigidbody2D on 'Bare' has no collider"));
+  EXPECT_TRUE(world.log.contains("BoxCollider2D on 'Flat'"));
+  EXPECT_NEAR(stray->position().y, 0.5f, 0.05f);  // collides as the default layer
+  EXPECT_LT(bare->position().y, -10.f);            // falls, touching nothing
+}
