@@ -45,10 +45,11 @@
 #include "game/progress/Score.h"
 #include "game/progress/ScoreShadow.h"
 #include "game/progress/VLRGameController.h"
+#include "game/menus/Destroyer.h"
 
 // The one list of component types, one line each.
 void registerAllTypes(engine::TypeRegistry& r) {
-  // engine
+  // engine: animation, sound, input, drawing, interface, physics
   r.add<engine::Animation>();
   r.add<engine::Animator>();
   r.add<engine::AudioSource>();
@@ -67,9 +68,6 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<engine::RectTransform>();
   r.add<engine::Text>();
   r.add<engine::ScreenText>();
-  r.add<engine::SpriteRenderer>();
-  r.add<engine::Camera>();
-  r.add<engine::AudioSource>();
   r.add<engine::Rigidbody2D>();
   r.add<engine::BoxCollider2D>();
   r.add<engine::CircleCollider2D>();
@@ -99,4 +97,6 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<CamZoomUpdate>();
   r.add<CamFlipD3S>();
   r.add<CamerController>();
+  // menus
+  r.add<Destroyer>();
 }

@@ -30,16 +30,17 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     exit 77
   fi
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-  xdotool keydown --window "$window" Right
   over=0
-  # Up to two minutes of play: jump and fire; the run ends when the hero falls out.
-  for _ in $(seq 1 240); do
-    xdotool key --window "$window" space j
-    sleep 0.5
+  # Fire once, then walk back and forth into the walkers (jumping now and then) until their
+  # hits take the hero down and it falls out of the level.
+  xdotool key --window "$window" j
+  for round in $(seq 1 60); do
+    xdotool keydown --window "$window" Right; sleep 1.4; xdotool keyup --window "$window" Right
+    [ $((round % 3)) = 0 ] && xdotool key --window "$window" space
+    xdotool keydown --window "$window" Left; sleep 0.8; xdotool keyup --window "$window" Left
     if grep -qs "\"skullsCollected\"" "$prefs"/*.json; then over=1; break; fi
     kill -0 "$pid" 2>/dev/null || break
   done
-  xdotool keyup --window "$window" Right
   kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   [ "$over" = 1 ] || { echo "no game over reached; log:"; tail -n 20 "$VELORRA_WORK/log"; exit 1; }
   echo "game over reached and stored:"; cat "$prefs"/*.json
