@@ -141,7 +141,15 @@ int runWindowed(const Args& a, GameSession& session) {
     return engine::Letterbox::fit(target.pixelWidth(), target.pixelHeight()).windowToReference(window);
   });
   loop.beforeEvents = [&] { session.input().beginFrame(); };
-  loop.onEvent = [&](const SDL_Event& e) { session.devices().handle(e); };
+  loop.onEvent = [&](const SDL_Event& e) {
+    // F2 shows or hides the on-screen controls on a desktop.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F2 && !e.key.repeat) {
+      engine::TouchControls& touch = session.touchControls();
+      touch.mode = touch.isShown() ? engine::TouchControls::Mode::Hidden : engine::TouchControls::Mode::Shown;
+      return;
+    }
+    session.devices().handle(e);
+  };
   long total = a.framesGiven ? a.frames : -1;
   long f = 0;
   loop.run([&](double real) {

@@ -1,5 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/input/OnScreenButton.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/render/Letterbox.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -82,9 +86,43 @@ void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
     const SceneObject& o = c->object();
     drawTree(r, o, UiLayout::rectOf(o, width, height), UiLayout::alphaOf(o), scale, height);
   }
+  drawTouchControls(r, width, height);
   batch.end(r.target().renderer());
   // Now and then forget image sizes no longer drawn.
   if (++frames_ % 600 == 0) images_.releaseUnused();
+}
+
+void UiSystem::drawSprite(RenderSystem& r, const std::string& name, const SDL_FRect& dest, SDL_Color tint) {
+  const Sprite& sprite = r.sprites().sprite(name);
+  if (const Texture* sharp = sprite.isPlaceholder ? nullptr : imageTexture(name, dest.w, dest.h))
+    r.batch().drawScreenTexture(sharp, dest, tint);
+  else
+    r.batch().drawScreenTexture(sprite.texture.get(), dest, tint, 0, 0, &sprite.source);
+}
+
+void UiSystem::drawTouchControls(RenderSystem& r, int width, int height) {
+  // The controls live in reference pixels of the letterboxed view, as the fingers do.
+  Letterbox box = Letterbox::fit(width, height);
+  auto toWindow = [&](glm::vec2 centre, glm::vec2 size) {
+    return SDL_FRect{box.viewport.x + (centre.x - size.x * 0.5f) * box.scale,
+                     box.viewport.y + (centre.y - size.y * 0.5f) * box.scale, size.x * box.scale, size.y * box.scale};
+  };
+  r.world().forEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      auto* control = dynamic_cast<TouchControl*>(c.get());
+      if (!control || !control->isActiveAndEnabled() || !control->isShown()) continue;
+      if (auto* stick = dynamic_cast<OnScreenJoystick*>(control)) {
+        drawSprite(r, stick->backgroundSprite, toWindow(stick->center, stick->size), SDL_Color{255, 255, 255, 200});
+        glm::vec2 knob = stick->size * 0.45f;
+        drawSprite(r, stick->knobSprite, toWindow(stick->center + stick->knobOffset(), knob),
+                   SDL_Color{255, 255, 255, 230});
+      } else if (auto* button = dynamic_cast<OnScreenButton*>(control)) {
+        Uint8 a = button->isPressed() ? 255 : 200;
+        drawSprite(r, button->currentSprite(), toWindow(button->center, button->size), SDL_Color{255, 255, 255, a});
+      }
+    }
+  });
 }
 
 void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rect, float alpha, float scale,

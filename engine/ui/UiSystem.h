@@ -33,6 +33,9 @@ class UiSystem final : public RenderOverlay {
   void drawLabel(RenderSystem& r, const TextLabel& label, const SDL_FRect& box, int valign, bool wrap, float scale,
                  float alpha);
   void drawScreenTexts(RenderSystem& r);
+  // The on-screen joystick and buttons, over everything else, where they take touches.
+  void drawTouchControls(RenderSystem& r, int width, int height);
+  void drawSprite(RenderSystem& r, const std::string& sprite, const SDL_FRect& dest, SDL_Color tint);
 
   // The image texture for `sprite` drawn `w` x `h` pixels; null when the sprite has no file.
   const Texture* imageTexture(const std::string& sprite, float w, float h);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/SpriteRenderer.h"
@@ -213,6 +214,36 @@ TEST_F(GameFrames, EveryFrameOfTheLevelIsSavedAsPng) {
   run(1);
   EXPECT_FALSE(session.graphics()->renderer().lastScreenshotOk());
   EXPECT_TRUE(world().log.contains("/nonexistent-dir/x.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFrames, OnScreenControlsAreDrawnWhereTheyTakeTouchesAndCanBeHidden) {
+  engine::TouchControls& touch = session.touchControls();
+  touch.mode = engine::TouchControls::Mode::Hidden;
+  run(2);
+  PixelImage hidden = frame();
+  touch.mode = engine::TouchControls::Mode::Shown;
+  run(2);
+  PixelImage shown = frame();
+  engine::OnScreenJoystick* stick = world().findComponent<engine::OnScreenJoystick>();
+  ASSERT_NE(stick, nullptr);
+  // At 1280x720 reference pixels are window pixels.
+  SDL_Rect area{int(stick->center.x - stick->size.x / 2), int(stick->center.y - stick->size.y / 2), int(stick->size.x),
+                int(stick->size.y)};
+  SDL_Rect changed = differingPixels(hidden, shown, area);
+  EXPECT_GT(changed.w, stick->size.x * 0.8f);
+  EXPECT_GT(changed.h, stick->size.y * 0.8f);
+  // A finger on the joystick moves the knob it draws.
+  session.input().beginFrame();
+  session.input().setFinger(1, stick->center + glm::vec2(60.f, 0.f), true);
+  session.frame(1.0 / 60.0);
+  EXPECT_GT(session.input().getTouchAxis("Horizontal"), 0.5f);
+  PixelImage dragged = frame();
+  SDL_Rect moved = differingPixels(shown, dragged, area);
+  EXPECT_GT(moved.x + moved.w, int(stick->center.x) + 40);
 }
 
 }  // namespace
