@@ -24,11 +24,12 @@ bool GameSession::open(const Options& options, std::string* error) {
   world_.content = content_.get();
   world_.input = &input_;
   world_.prefs = &prefs_;
-  std::string folder = options.prefsFolder.empty() ? engine::PreferenceStore::defaultFolder(world_.project.applicationId)
-                                                   : options.prefsFolder;
+  std::string folder = options.prefsFolder.empty()
+                           ? engine::PreferenceStore::defaultFolder(world_.project.applicationId)
+                           : options.prefsFolder;
   engine::Log& log = world_.log;
-  if (!prefs_.open(folder, [&log](bool isError, const std::string& line) { isError ? log.error(line) : log.info(line); },
-                   error))
+  if (!prefs_.open(
+          folder, [&log](bool isError, const std::string& line) { isError ? log.error(line) : log.info(line); }, error))
     return false;
   world_.beforeSceneLoad.push_back([this] { prefs_.flush(); });
 
@@ -86,8 +87,10 @@ nlohmann::json GameSession::dump() const {
   nlohmann::json out = world_.dump();
   nlohmann::json p = nlohmann::json::object();
   for (const auto& e : prefs_.entries()) {
-    if (e.type == engine::PreferenceStore::ValueType::Int) p[e.key] = {{"type", "int"}, {"value", e.intValue}};
-    else p[e.key] = {{"type", "float"}, {"value", e.floatValue}};
+    if (e.type == engine::PreferenceStore::ValueType::Int)
+      p[e.key] = {{"type", "int"}, {"value", e.intValue}};
+    else
+      p[e.key] = {{"type", "float"}, {"value", e.floatValue}};
   }
   out["prefs"] = p;
   return out;

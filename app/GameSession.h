@@ -11,8 +11,8 @@
 #include "engine/input/InputState.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/input/TouchControls.h"
-#include "engine/platform/Graphics.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/platform/Graphics.h"
 #include "engine/prefs/PreferenceStore.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:

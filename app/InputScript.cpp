@@ -76,14 +76,19 @@ void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World
                                                       : world.findByName(s["name"].get<std::string>());
       std::string message = s["message"].get<std::string>();
       if (!target) {
-        world.log.error("input script: no active object for message '" + message + "' at frame " + std::to_string(frame));
+        world.log.error("input script: no active object for message '" + message + "' at frame " +
+                        std::to_string(frame));
         continue;
       }
       engine::Value arg;
-      if (s.contains("float")) arg = s["float"].get<float>();
-      else if (s.contains("int")) arg = s["int"].get<int>();
-      else if (s.contains("string")) arg = s["string"].get<std::string>();
-      else if (s.contains("bool")) arg = s["bool"].get<bool>();
+      if (s.contains("float"))
+        arg = s["float"].get<float>();
+      else if (s.contains("int"))
+        arg = s["int"].get<int>();
+      else if (s.contains("string"))
+        arg = s["string"].get<std::string>();
+      else if (s.contains("bool"))
+        arg = s["bool"].get<bool>();
       world.sendMessage(*target, message, arg);
     }
   }

@@ -13,7 +13,8 @@ class World;
 // A timeline of input events and messages for headless runs, read from JSON:
 // {"events": [{"frame": 30, "button": "Cancel", "down": true},
 //             {"frame": 40, "axis": "Horizontal", "value": -1.0},
-//             {"frame": 41, "touchButton": "Fire1", "down": true}, {"frame": 42, "touchAxis": "Horizontal", "value": 1},
+//             {"frame": 41, "touchButton": "Fire1", "down": true}, {"frame": 42, "touchAxis": "Horizontal", "value":
+//             1},
 //             {"frame": 43, "key": "space", "down": true},
 //             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}}]}
 class InputScript {

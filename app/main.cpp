@@ -8,8 +8,8 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "engine/platform/WindowLoop.h"
-#include "engine/render/Letterbox.h"
 #include "engine/prefs/ExitSignal.h"
+#include "engine/render/Letterbox.h"
 
 namespace {
 
@@ -53,38 +53,53 @@ bool parseArgs(int argc, char** argv, Args& a) {
       if (i + 1 >= argc) throw std::runtime_error(std::string(what) + " needs a value");
       return argv[++i];
     };
-    if (s == "--headless") a.headless = true;
-    else if (s == "check") a.check = true;
-    else if (s == "--quiet") a.quiet = true;
-    else if (s == "--scene") a.scene = value("--scene");
+    if (s == "--headless")
+      a.headless = true;
+    else if (s == "check")
+      a.check = true;
+    else if (s == "--quiet")
+      a.quiet = true;
+    else if (s == "--scene")
+      a.scene = value("--scene");
     else if (s == "--frames") {
       a.frames = std::stol(value("--frames"));
       a.framesGiven = true;
-    } else if (s == "--screenshot") a.screenshot = value("--screenshot");
-    else if (s == "--screenshot-every") a.screenshotEvery = std::stol(value("--screenshot-every"));
-    else if (s == "--fullscreen") a.fullscreen = true;
+    } else if (s == "--screenshot")
+      a.screenshot = value("--screenshot");
+    else if (s == "--screenshot-every")
+      a.screenshotEvery = std::stol(value("--screenshot-every"));
+    else if (s == "--fullscreen")
+      a.fullscreen = true;
     else if (s == "--size") {
       std::string v = value("--size");
       std::size_t x = v.find('x');
       if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + v + "'");
       a.width = std::stoi(v.substr(0, x));
       a.height = std::stoi(v.substr(x + 1));
-    }
-    else if (s == "--dt") a.dt = std::stod(value("--dt"));
-    else if (s == "--seed") a.seed = static_cast<uint32_t>(std::stoul(value("--seed")));
-    else if (s == "--prefs") a.prefs = value("--prefs");
-    else if (s == "--pref") a.presets.push_back(value("--pref"));
-    else if (s == "--input") a.input = value("--input");
-    else if (s == "--dump") a.dump = value("--dump");
-    else if (s == "--content") a.content = value("--content");
+    } else if (s == "--dt")
+      a.dt = std::stod(value("--dt"));
+    else if (s == "--seed")
+      a.seed = static_cast<uint32_t>(std::stoul(value("--seed")));
+    else if (s == "--prefs")
+      a.prefs = value("--prefs");
+    else if (s == "--pref")
+      a.presets.push_back(value("--pref"));
+    else if (s == "--input")
+      a.input = value("--input");
+    else if (s == "--dump")
+      a.dump = value("--dump");
+    else if (s == "--content")
+      a.content = value("--content");
     else if (s == "--help" || s == "-h") {
       usage();
       std::exit(0);
-    } else throw std::runtime_error("unknown argument '" + s + "'");
+    } else
+      throw std::runtime_error("unknown argument '" + s + "'");
   }
   if (a.frames < 0 || a.dt <= 0) throw std::runtime_error("--frames must be >= 0 and --dt > 0");
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
-  if (a.screenshotEvery > 0 && a.screenshot.empty()) throw std::runtime_error("--screenshot-every needs --screenshot FILE");
+  if (a.screenshotEvery > 0 && a.screenshot.empty())
+    throw std::runtime_error("--screenshot-every needs --screenshot FILE");
   if (a.width < 16 || a.height < 16 || a.width > 8192 || a.height > 8192)
     throw std::runtime_error("--size must be between 16x16 and 8192x8192");
   return true;
@@ -95,9 +110,12 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
   if (eq == std::string::npos || colon == std::string::npos)
     throw std::runtime_error("--pref expects KEY=int:V or KEY=float:V, got '" + preset + "'");
   std::string key = preset.substr(0, eq), type = preset.substr(eq + 1, colon - eq - 1), v = preset.substr(colon + 1);
-  if (type == "int") prefs.setInt(key, std::stoi(v));
-  else if (type == "float") prefs.setFloat(key, std::stof(v));
-  else throw std::runtime_error("--pref type must be int or float, got '" + type + "'");
+  if (type == "int")
+    prefs.setInt(key, std::stoi(v));
+  else if (type == "float")
+    prefs.setFloat(key, std::stof(v));
+  else
+    throw std::runtime_error("--pref type must be int or float, got '" + type + "'");
 }
 
 // "shot.png" and frame 12 give "shot-000012.png".
@@ -210,8 +228,8 @@ int runHeadless(const Args& a, GameSession& session) {
   auto pref = [&](const char* k) { return prefs.contains(k) ? prefs[k]["value"].dump() : std::string("-"); };
   std::printf("velorra: scene=%s frames=%llu time=%.2f errors=%zu skullsCollected=%s Money=%s currentLevel=%s\n",
               session.world().sceneName().c_str(), static_cast<unsigned long long>(session.world().time.frameCount),
-              session.world().time.time, session.world().log.errorCount(),
-              pref("skullsCollected").c_str(), pref("Money").c_str(), pref("currentLevel").c_str());
+              session.world().time.time, session.world().log.errorCount(), pref("skullsCollected").c_str(),
+              pref("Money").c_str(), pref("currentLevel").c_str());
   return exitCode;
 }
 

@@ -26,7 +26,9 @@ constexpr float kFriction = 0.4f;
 
 int segments(int n) { return (n + kPerSegment - 1) / kPerSegment; }
 float groundWidth(int n) { return std::max(2000.f, kSegment * static_cast<float>(segments(n))); }
-float walkerX(int i) { return kSegment * static_cast<float>(i / kPerSegment) + 1.5f + 1.2f * static_cast<float>(i % kPerSegment); }
+float walkerX(int i) {
+  return kSegment * static_cast<float>(i / kPerSegment) + 1.5f + 1.2f * static_cast<float>(i % kPerSegment);
+}
 
 // One walker: turns round at an obstacle just ahead, then walks on at its speed.
 class Walker : public engine::Component {

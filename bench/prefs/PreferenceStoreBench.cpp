@@ -21,8 +21,8 @@ struct OpenStore {
     std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) folder = pattern;
     std::string error;
-    ok = store.open(folder, [](bool, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
-                    &error);
+    ok = store.open(
+        folder, [](bool, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, &error);
     if (!ok) std::fprintf(stderr, "cannot open the store: %s\n", error.c_str());
     // Twenty keys, like a real save: the map lookups are not on a trivial tree.
     for (int i = 0; i < 20; ++i) store.setInt("upgrade/" + std::to_string(i), i);
@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (unchangedRounds > 0) {
     std::printf("unchanged writes: %lld rounds of 10000 writes + tick + flush -> %llu disk writes\n",
-                static_cast<long long>(unchangedRounds),
-                static_cast<unsigned long long>(unchangedDiskWrites));
+                static_cast<long long>(unchangedRounds), static_cast<unsigned long long>(unchangedDiskWrites));
   }
   return unchangedDiskWrites == 0 ? 0 : 1;
 }

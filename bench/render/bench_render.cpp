@@ -7,8 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SvgRasterizer.h"
 
 #include <chrono>

@@ -13,9 +13,9 @@
 namespace engine {
 
 namespace {
-const char* const kProperties[] = {"position.x", "position.y", "position.z", "rotation", "scale", "scale.x",
-                                   "scale.y", "scale.z", "color.r", "color.g", "color.b", "color.a",
-                                   "alpha", "sprite", "active"};
+const char* const kProperties[] = {"position.x", "position.y", "position.z", "rotation", "scale",
+                                   "scale.x",    "scale.y",    "scale.z",    "color.r",  "color.g",
+                                   "color.b",    "color.a",    "alpha",      "sprite",   "active"};
 
 bool isKnown(const std::string& p) {
   for (const char* k : kProperties)
@@ -26,7 +26,8 @@ bool isKnown(const std::string& p) {
 float numberAt(const std::vector<AnimationClip::Key>& keys, float t) {
   if (t <= keys.front().time) return keys.front().number;
   if (t >= keys.back().time) return keys.back().number;
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationClip::Key& k) { return v < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationClip::Key& k) { return v < k.time; });
   const auto& b = *it;
   const auto& a = *(it - 1);
   float span = b.time - a.time;
@@ -34,7 +35,8 @@ float numberAt(const std::vector<AnimationClip::Key>& keys, float t) {
 }
 
 const AnimationClip::Key& stepAt(const std::vector<AnimationClip::Key>& keys, float t) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationClip::Key& k) { return v < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationClip::Key& k) { return v < k.time; });
   return it == keys.begin() ? keys.front() : *(it - 1);
 }
 
@@ -87,7 +89,8 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
         last = std::max(last, key.time);
         curve.keys.push_back(key);
       }
-      std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+      std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                       [](const Key& a, const Key& b) { return a.time < b.time; });
       clip.curves.push_back(std::move(curve));
     }
   }
@@ -110,7 +113,8 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
       last = std::max(last, ev.time);
       clip.events.push_back(std::move(ev));
     }
-    std::stable_sort(clip.events.begin(), clip.events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
   }
   if (j.contains("length") && !j["length"].is_number()) throw fail("length", "expected a number");
   clip.length = j.contains("length") ? std::max(0.f, j["length"].get<float>()) : last;
@@ -136,9 +140,12 @@ int AnimationClip::sample(SceneObject& root, float time) const {
     }
     if (p == "sprite") {
       const std::string& s = stepAt(c.keys, t).text;
-      if (auto* r = o->getComponent<SpriteRenderer>()) r->sprite = s;
-      else if (auto* i = o->getComponent<Image>()) i->sprite = s;
-      else ++missing;
+      if (auto* r = o->getComponent<SpriteRenderer>())
+        r->sprite = s;
+      else if (auto* i = o->getComponent<Image>())
+        i->sprite = s;
+      else
+        ++missing;
       continue;
     }
     float v = numberAt(c.keys, t);

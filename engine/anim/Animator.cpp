@@ -67,12 +67,18 @@ bool Animator::takeTransition() {
     bool isTrigger = triggers_.count(c.parameter) != 0;
     float number = ints_.count(c.parameter) ? float(getInteger(c.parameter)) : getFloat(c.parameter);
     switch (c.mode) {
-      case Mode::If: return isTrigger ? isTriggerSet(c.parameter) : getBool(c.parameter);
-      case Mode::IfNot: return !(isTrigger ? isTriggerSet(c.parameter) : getBool(c.parameter));
-      case Mode::Greater: return number > c.threshold;
-      case Mode::Less: return number < c.threshold;
-      case Mode::Equals: return number == c.threshold;
-      case Mode::NotEqual: return number != c.threshold;
+      case Mode::If:
+        return isTrigger ? isTriggerSet(c.parameter) : getBool(c.parameter);
+      case Mode::IfNot:
+        return !(isTrigger ? isTriggerSet(c.parameter) : getBool(c.parameter));
+      case Mode::Greater:
+        return number > c.threshold;
+      case Mode::Less:
+        return number < c.threshold;
+      case Mode::Equals:
+        return number == c.threshold;
+      case Mode::NotEqual:
+        return number != c.threshold;
     }
     return false;
   };

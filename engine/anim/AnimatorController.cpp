@@ -23,7 +23,8 @@ AnimatorController AnimatorController::fromJson(const nlohmann::json& j, const s
   for (std::size_t i = 0; i < j["states"].size(); ++i) {
     const auto& s = j["states"][i];
     std::string where = "states[" + std::to_string(i) + "]";
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) throw fail(where, "expected {name, clip, speed}");
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+      throw fail(where, "expected {name, clip, speed}");
     State st;
     st.name = s["name"].get<std::string>();
     if (s.contains("clip") && !s["clip"].is_string()) throw fail(where + ".clip", "expected a clip name");
@@ -59,20 +60,27 @@ AnimatorController AnimatorController::fromJson(const nlohmann::json& j, const s
           Condition cond;
           cond.parameter = cj["parameter"].get<std::string>();
           std::string mode = cj.value("mode", std::string("if"));
-          if (mode == "if") cond.mode = Condition::Mode::If;
-          else if (mode == "ifNot") cond.mode = Condition::Mode::IfNot;
-          else if (mode == "greater") cond.mode = Condition::Mode::Greater;
-          else if (mode == "less") cond.mode = Condition::Mode::Less;
-          else if (mode == "equals") cond.mode = Condition::Mode::Equals;
-          else if (mode == "notEqual") cond.mode = Condition::Mode::NotEqual;
-          else throw fail(cw + ".mode", "unknown mode '" + mode + "'");
-          if (cj.contains("threshold") && !cj["threshold"].is_number()) throw fail(cw + ".threshold", "expected a number");
+          if (mode == "if")
+            cond.mode = Condition::Mode::If;
+          else if (mode == "ifNot")
+            cond.mode = Condition::Mode::IfNot;
+          else if (mode == "greater")
+            cond.mode = Condition::Mode::Greater;
+          else if (mode == "less")
+            cond.mode = Condition::Mode::Less;
+          else if (mode == "equals")
+            cond.mode = Condition::Mode::Equals;
+          else if (mode == "notEqual")
+            cond.mode = Condition::Mode::NotEqual;
+          else
+            throw fail(cw + ".mode", "unknown mode '" + mode + "'");
+          if (cj.contains("threshold") && !cj["threshold"].is_number())
+            throw fail(cw + ".threshold", "expected a number");
           cond.threshold = cj.value("threshold", 0.f);
           tr.conditions.push_back(cond);
         }
       }
-      if (tr.conditions.empty() && !tr.hasExitTime)
-        throw fail(where, "a transition needs conditions or an exit time");
+      if (tr.conditions.empty() && !tr.hasExitTime) throw fail(where, "a transition needs conditions or an exit time");
       c.transitions.push_back(std::move(tr));
     }
   }

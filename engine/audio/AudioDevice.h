@@ -11,42 +11,42 @@ namespace engine {
 // still runs, nothing is heard), and failing that runs without a mixer. Either way it
 // reports once. SDL_AUDIODRIVER picks the driver as usual. Only one may be open at a time.
 class AudioDevice {
-public:
-    static constexpr int kSampleRate = 44100;
-    static constexpr int kChannels = 2;
-    static constexpr int kBufferFrames = 1024;
+ public:
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
+  static constexpr int kBufferFrames = 1024;
 
-    explicit AudioDevice(AudioReporter reporter = {});
-    ~AudioDevice();
-    AudioDevice(const AudioDevice&) = delete;
-    AudioDevice& operator=(const AudioDevice&) = delete;
+  explicit AudioDevice(AudioReporter reporter = {});
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the output; true when a mixer is running (on any driver, dummy included).
-    // Call once at start-up, after SDL_Init; opening an open device does nothing.
-    bool open();
+  // Opens the output; true when a mixer is running (on any driver, dummy included).
+  // Call once at start-up, after SDL_Init; opening an open device does nothing.
+  bool open();
 
-    // Stops all sound and closes the output. Called by the destructor.
-    void close();
+  // Stops all sound and closes the output. Called by the destructor.
+  void close();
 
-    // True while the mixer runs, so clips can play.
-    bool isOpen() const { return open_; }
+  // True while the mixer runs, so clips can play.
+  bool isOpen() const { return open_; }
 
-    // True when nothing can be heard: the dummy driver or no mixer at all.
-    bool isSilent() const { return !open_ || driver_ == "dummy"; }
+  // True when nothing can be heard: the dummy driver or no mixer at all.
+  bool isSilent() const { return !open_ || driver_ == "dummy"; }
 
-    // Name of the SDL audio driver in use; empty when closed.
-    const std::string& driverName() const { return driver_; }
+  // Name of the SDL audio driver in use; empty when closed.
+  const std::string& driverName() const { return driver_; }
 
-private:
-    bool initAndOpen();
-    void shutdownSubsystem();
+ private:
+  bool initAndOpen();
+  void shutdownSubsystem();
 
-    AudioReporter reporter_;
-    std::string driver_;
-    bool open_ = false;
-    bool initedAudio_ = false; // we started SDL's audio subsystem and stop it on close
-    bool forcedDummy_ = false; // we set the driver hint and reset it on close
-    bool reportedSilent_ = false;
+  AudioReporter reporter_;
+  std::string driver_;
+  bool open_ = false;
+  bool initedAudio_ = false;  // we started SDL's audio subsystem and stop it on close
+  bool forcedDummy_ = false;  // we set the driver hint and reset it on close
+  bool reportedSilent_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

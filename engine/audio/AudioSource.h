@@ -21,12 +21,12 @@ class World;
 // Without the AudioMixer service (or with no sound device) everything runs silently.
 class AudioSource : public Component {
  public:
-  AudioClip clip;               // the source's own clip
-  float volume = 1.f;           // 0..1
+  AudioClip clip;      // the source's own clip
+  float volume = 1.f;  // 0..1
   bool loop = false;
-  bool playOnAwake = true;      // play `clip` each time the source becomes active
+  bool playOnAwake = true;        // play `clip` each time the source becomes active
   std::string group = "effects";  // mixer group: "music", "effects" or one added to the mixer
-  float panStereo = 0.f;        // -1 left .. 1 right
+  float panStereo = 0.f;          // -1 left .. 1 right
 
   // Plays `clip` from the start (restarts it when already playing).
   void play();

@@ -16,27 +16,27 @@ SoundLibrary::SoundLibrary(std::string directory, AudioReporter reporter)
     : directory_(std::move(directory)), reporter_(std::move(reporter)) {}
 
 void SoundLibrary::report(const std::string& message) const {
-    if (reporter_) reporter_(message);
+  if (reporter_) reporter_(message);
 }
 
 SoundClip SoundLibrary::load(const std::string& name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    SoundClip clip = loadUncached(name);
-    clips_[name] = clip;
-    return clip;
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  SoundClip clip = loadUncached(name);
+  clips_[name] = clip;
+  return clip;
 }
 
 bool SoundLibrary::hasSound(const std::string& name) const {
-    if (name.empty()) return false;
-    const fs::path base = fs::path(directory_) / name;
-    std::error_code ec;
-    if (base.has_extension()) return fs::is_regular_file(base, ec);
-    for (const char* ext : {".sfx", ".wav", ".ogg"}) {
-        fs::path path = base;
-        path += ext;
-        if (fs::is_regular_file(path, ec)) return true;
-    }
-    return false;
+  if (name.empty()) return false;
+  const fs::path base = fs::path(directory_) / name;
+  std::error_code ec;
+  if (base.has_extension()) return fs::is_regular_file(base, ec);
+  for (const char* ext : {".sfx", ".wav", ".ogg"}) {
+    fs::path path = base;
+    path += ext;
+    if (fs::is_regular_file(path, ec)) return true;
+  }
+  return false;
 }
 
 bool SoundLibrary::isLoaded(const std::string& name) const { return clips_.count(name) != 0; }
@@ -46,79 +46,78 @@ void SoundLibrary::unload(const std::string& name) { clips_.erase(name); }
 void SoundLibrary::clear() { clips_.clear(); }
 
 SoundClip SoundLibrary::loadUncached(const std::string& name) {
-    const fs::path base = fs::path(directory_) / name;
-    std::error_code ec;
-    if (base.has_extension()) {
-        if (!fs::is_regular_file(base, ec)) {
-            report("audio: missing sound '" + name + "': no file " + base.string());
-            return {};
-        }
-        if (base.extension() == ".sfx") return loadRecipe(base.string(), name);
-        return loadAudioFile(base.string(), name);
+  const fs::path base = fs::path(directory_) / name;
+  std::error_code ec;
+  if (base.has_extension()) {
+    if (!fs::is_regular_file(base, ec)) {
+      report("audio: missing sound '" + name + "': no file " + base.string());
+      return {};
     }
-    for (const char* ext : {".sfx", ".wav", ".ogg"}) {
-        fs::path path = base;
-        path += ext;
-        if (!fs::is_regular_file(path, ec)) continue;
-        if (std::strcmp(ext, ".sfx") == 0) return loadRecipe(path.string(), name);
-        return loadAudioFile(path.string(), name);
-    }
-    report("audio: missing sound '" + name + "': no " + name + ".sfx, .wav or .ogg in " + directory_);
-    return {};
+    if (base.extension() == ".sfx") return loadRecipe(base.string(), name);
+    return loadAudioFile(base.string(), name);
+  }
+  for (const char* ext : {".sfx", ".wav", ".ogg"}) {
+    fs::path path = base;
+    path += ext;
+    if (!fs::is_regular_file(path, ec)) continue;
+    if (std::strcmp(ext, ".sfx") == 0) return loadRecipe(path.string(), name);
+    return loadAudioFile(path.string(), name);
+  }
+  report("audio: missing sound '" + name + "': no " + name + ".sfx, .wav or .ogg in " + directory_);
+  return {};
 }
 
 SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& name) {
-    SoundRecipe recipe;
-    RecipeError error;
-    if (!SoundSynth::parseFile(path, recipe, error)) {
-        report("audio: " + error.message());
-        return {};
-    }
-    return SoundClip(name, SoundSynth::render(recipe));
+  SoundRecipe recipe;
+  RecipeError error;
+  if (!SoundSynth::parseFile(path, recipe, error)) {
+    report("audio: " + error.message());
+    return {};
+  }
+  return SoundClip(name, SoundSynth::render(recipe));
 }
 
 SoundClip SoundLibrary::loadAudioFile(const std::string& path, const std::string& name) {
-    std::vector<int16_t> pcm;
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
-        // The open device is 44100 Hz S16 stereo, so the decoded chunk is already our format.
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (chunk == nullptr) {
-            report("audio: cannot load " + path + ": " + Mix_GetError());
-            return {};
-        }
-        pcm.resize(chunk->alen / sizeof(int16_t));
-        std::memcpy(pcm.data(), chunk->abuf, pcm.size() * sizeof(int16_t));
-        Mix_FreeChunk(chunk);
-        return SoundClip(name, std::move(pcm));
+  std::vector<int16_t> pcm;
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+    // The open device is 44100 Hz S16 stereo, so the decoded chunk is already our format.
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+      report("audio: cannot load " + path + ": " + Mix_GetError());
+      return {};
     }
-    // No mixer: decode WAV with SDL alone so the clip still has its samples and length.
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
-        report("audio: cannot load " + path + ": " + SDL_GetError());
-        return {};
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
-                          SoundClip::kSampleRate) < 0) {
-        report("audio: cannot convert " + path + ": " + SDL_GetError());
-        SDL_FreeWAV(buffer);
-        return {};
-    }
-    std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
-        report("audio: cannot convert " + path + ": " + SDL_GetError());
-        return {};
-    }
-    const size_t bytes = cvt.needed != 0 ? static_cast<size_t>(cvt.len_cvt) : length;
-    pcm.resize(bytes / sizeof(int16_t));
-    std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+    pcm.resize(chunk->alen / sizeof(int16_t));
+    std::memcpy(pcm.data(), chunk->abuf, pcm.size() * sizeof(int16_t));
+    Mix_FreeChunk(chunk);
     return SoundClip(name, std::move(pcm));
+  }
+  // No mixer: decode WAV with SDL alone so the clip still has its samples and length.
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    report("audio: cannot load " + path + ": " + SDL_GetError());
+    return {};
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, SoundClip::kSampleRate) < 0) {
+    report("audio: cannot convert " + path + ": " + SDL_GetError());
+    SDL_FreeWAV(buffer);
+    return {};
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
+  std::memcpy(work.data(), buffer, length);
+  SDL_FreeWAV(buffer);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+    report("audio: cannot convert " + path + ": " + SDL_GetError());
+    return {};
+  }
+  const size_t bytes = cvt.needed != 0 ? static_cast<size_t>(cvt.len_cvt) : length;
+  pcm.resize(bytes / sizeof(int16_t));
+  std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+  return SoundClip(name, std::move(pcm));
 }
 
-} // namespace engine
+}  // namespace engine

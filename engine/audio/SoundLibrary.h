@@ -13,37 +13,37 @@ namespace engine {
 // with one loads that file. A clip that is missing or broken is reported once and comes
 // back empty (silent), so callers never need to check.
 class SoundLibrary {
-public:
-    // `directory` holds the sound files; the reporter receives the load errors.
-    explicit SoundLibrary(std::string directory, AudioReporter reporter = {});
+ public:
+  // `directory` holds the sound files; the reporter receives the load errors.
+  explicit SoundLibrary(std::string directory, AudioReporter reporter = {});
 
-    // The clip called `name`, loaded on first request.
-    SoundClip load(const std::string& name);
+  // The clip called `name`, loaded on first request.
+  SoundClip load(const std::string& name);
 
-    // True when a file for `name` exists (without loading it): content checks.
-    bool hasSound(const std::string& name) const;
+  // True when a file for `name` exists (without loading it): content checks.
+  bool hasSound(const std::string& name) const;
 
-    // True when `name` has been requested before (loaded or failed).
-    bool isLoaded(const std::string& name) const;
+  // True when `name` has been requested before (loaded or failed).
+  bool isLoaded(const std::string& name) const;
 
-    // Forgets one clip; voices playing it keep their samples until they end.
-    void unload(const std::string& name);
+  // Forgets one clip; voices playing it keep their samples until they end.
+  void unload(const std::string& name);
 
-    // Forgets every clip.
-    void clear();
+  // Forgets every clip.
+  void clear();
 
-    // The folder clips are loaded from.
-    const std::string& directory() const { return directory_; }
+  // The folder clips are loaded from.
+  const std::string& directory() const { return directory_; }
 
-private:
-    SoundClip loadUncached(const std::string& name);
-    SoundClip loadRecipe(const std::string& path, const std::string& name);
-    SoundClip loadAudioFile(const std::string& path, const std::string& name);
-    void report(const std::string& message) const;
+ private:
+  SoundClip loadUncached(const std::string& name);
+  SoundClip loadRecipe(const std::string& path, const std::string& name);
+  SoundClip loadAudioFile(const std::string& path, const std::string& name);
+  void report(const std::string& message) const;
 
-    std::string directory_;
-    AudioReporter reporter_;
-    std::map<std::string, SoundClip> clips_;
+  std::string directory_;
+  AudioReporter reporter_;
+  std::map<std::string, SoundClip> clips_;
 };
 
-} // namespace engine
+}  // namespace engine

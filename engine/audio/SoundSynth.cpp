@@ -14,626 +14,641 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kMinAttack = 0.0005f;  // a zero attack on a square wave clicks
 constexpr float kMinRelease = 0.002f;
-constexpr int kControlBlock = 16;      // samples between pitch and filter updates
+constexpr int kControlBlock = 16;  // samples between pitch and filter updates
 
 using Tokens = std::vector<std::string>;
 
 Tokens tokenize(std::string_view line) {
-    // A comment starts at a '#' that opens a word, so "F#4" stays a note.
-    size_t cut = line.size();
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
-            cut = i;
-            break;
-        }
+  // A comment starts at a '#' that opens a word, so "F#4" stays a note.
+  size_t cut = line.size();
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+      cut = i;
+      break;
     }
-    std::string text(line.substr(0, cut));
-    // "440->880" reads as "440 -> 880".
-    std::string spaced;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '>') {
-            spaced += " -> ";
-            ++i;
-        } else {
-            spaced += text[i];
-        }
+  }
+  std::string text(line.substr(0, cut));
+  // "440->880" reads as "440 -> 880".
+  std::string spaced;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '>') {
+      spaced += " -> ";
+      ++i;
+    } else {
+      spaced += text[i];
     }
-    Tokens tokens;
-    std::istringstream in(spaced);
-    std::string t;
-    while (in >> t) tokens.push_back(t);
-    return tokens;
+  }
+  Tokens tokens;
+  std::istringstream in(spaced);
+  std::string t;
+  while (in >> t) tokens.push_back(t);
+  return tokens;
 }
 
 bool toFloat(const std::string& s, float& out) {
-    const auto slash = s.find('/');
-    if (slash != std::string::npos) {
-        float a = 0, b = 0;
-        if (!toFloat(s.substr(0, slash), a) || !toFloat(s.substr(slash + 1), b) || b == 0.0f) {
-            return false;
-        }
-        out = a / b;
-        return true;
+  const auto slash = s.find('/');
+  if (slash != std::string::npos) {
+    float a = 0, b = 0;
+    if (!toFloat(s.substr(0, slash), a) || !toFloat(s.substr(slash + 1), b) || b == 0.0f) {
+      return false;
     }
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && ptr == last && std::isfinite(out);
+    out = a / b;
+    return true;
+  }
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (first != last && *first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last && std::isfinite(out);
 }
 
 // Frequency of a note name such as C4, F#3 or Bb5 (A4 = 440 Hz); 0 when malformed.
 float noteFrequency(const std::string& name) {
-    static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7}; // A..G from C
-    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0.0f;
-    int semis = kSemis[name[0] - 'A'];
-    size_t i = 1;
-    if (name[i] == '#') { ++semis; ++i; }
-    else if (name[i] == 'b') { --semis; ++i; }
-    if (i >= name.size()) return 0.0f;
-    int octave = 0;
-    auto [ptr, ec] = std::from_chars(name.data() + i, name.data() + name.size(), octave);
-    if (ec != std::errc() || ptr != name.data() + name.size() || octave < 0 || octave > 9) {
-        return 0.0f;
-    }
-    const int midi = 12 * (octave + 1) + semis;
-    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+  static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // A..G from C
+  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0.0f;
+  int semis = kSemis[name[0] - 'A'];
+  size_t i = 1;
+  if (name[i] == '#') {
+    ++semis;
+    ++i;
+  } else if (name[i] == 'b') {
+    --semis;
+    ++i;
+  }
+  if (i >= name.size()) return 0.0f;
+  int octave = 0;
+  auto [ptr, ec] = std::from_chars(name.data() + i, name.data() + name.size(), octave);
+  if (ec != std::errc() || ptr != name.data() + name.size() || octave < 0 || octave > 9) {
+    return 0.0f;
+  }
+  const int midi = 12 * (octave + 1) + semis;
+  return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
 }
 
 class Parser {
-public:
-    Parser(const std::string& file, SoundRecipe& recipe, RecipeError& error)
-        : file_(file), recipe_(recipe), error_(error) {}
+ public:
+  Parser(const std::string& file, SoundRecipe& recipe, RecipeError& error)
+      : file_(file), recipe_(recipe), error_(error) {}
 
-    bool run(std::string_view text) {
-        recipe_ = SoundRecipe{};
-        size_t pos = 0;
-        while (pos <= text.size()) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view line = text.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            ++line_;
-            tokens_ = tokenize(line);
-            if (!tokens_.empty() && !parseLine()) return false;
-            pos = end + 1;
-        }
-        if (recipe_.layers.empty()) {
-            line_ = 0;
-            return fail("the recipe has no layers: add one with 'layer <waveform>'");
-        }
-        return true;
+  bool run(std::string_view text) {
+    recipe_ = SoundRecipe{};
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      ++line_;
+      tokens_ = tokenize(line);
+      if (!tokens_.empty() && !parseLine()) return false;
+      pos = end + 1;
     }
-
-private:
-    bool fail(const std::string& what) {
-        error_.file = file_;
-        error_.line = line_;
-        error_.what = what;
-        return false;
+    if (recipe_.layers.empty()) {
+      line_ = 0;
+      return fail("the recipe has no layers: add one with 'layer <waveform>'");
     }
+    return true;
+  }
 
-    const std::string& key() const { return tokens_[0]; }
+ private:
+  bool fail(const std::string& what) {
+    error_.file = file_;
+    error_.line = line_;
+    error_.what = what;
+    return false;
+  }
 
-    bool count(size_t lo, size_t hi, const char* usage) {
-        const size_t n = tokens_.size() - 1;
-        if (n < lo || n > hi) {
-            return fail("'" + key() + "' expects " + usage + ", got " + std::to_string(n) +
-                        " value" + (n == 1 ? "" : "s"));
-        }
-        return true;
+  const std::string& key() const { return tokens_[0]; }
+
+  bool count(size_t lo, size_t hi, const char* usage) {
+    const size_t n = tokens_.size() - 1;
+    if (n < lo || n > hi) {
+      return fail("'" + key() + "' expects " + usage + ", got " + std::to_string(n) + " value" + (n == 1 ? "" : "s"));
     }
+    return true;
+  }
 
-    bool number(size_t index, float& out, float lo, float hi) {
-        const std::string& t = tokens_[index];
-        if (!toFloat(t, out)) return fail("'" + key() + "' expects a number, got '" + t + "'");
-        if (out < lo || out > hi) {
-            std::ostringstream s;
-            s << "'" << key() << "' value " << t << " is out of range " << lo << " to " << hi;
-            return fail(s.str());
-        }
-        return true;
+  bool number(size_t index, float& out, float lo, float hi) {
+    const std::string& t = tokens_[index];
+    if (!toFloat(t, out)) return fail("'" + key() + "' expects a number, got '" + t + "'");
+    if (out < lo || out > hi) {
+      std::ostringstream s;
+      s << "'" << key() << "' value " << t << " is out of range " << lo << " to " << hi;
+      return fail(s.str());
     }
+    return true;
+  }
 
-    bool single(float& out, float lo, float hi, const char* usage = "one number") {
-        return count(1, 1, usage) && number(1, out, lo, hi);
-    }
+  bool single(float& out, float lo, float hi, const char* usage = "one number") {
+    return count(1, 1, usage) && number(1, out, lo, hi);
+  }
 
-    // Parses "<from> [-> <to> [curve] [seconds]]".
-    bool sweep(Sweep& out, float lo, float hi) {
-        if (!count(1, 5, "<from> [-> <to> [lin|exp|in|out] [seconds]]")) return false;
-        if (!number(1, out.from, lo, hi)) return false;
-        out.to = out.from;
+  // Parses "<from> [-> <to> [curve] [seconds]]".
+  bool sweep(Sweep& out, float lo, float hi) {
+    if (!count(1, 5, "<from> [-> <to> [lin|exp|in|out] [seconds]]")) return false;
+    if (!number(1, out.from, lo, hi)) return false;
+    out.to = out.from;
+    out.curve = SweepCurve::Linear;
+    out.seconds = 0.0f;
+    if (tokens_.size() == 2) return true;
+    if (tokens_[2] != "->") return fail("'" + key() + "' expects '->' after the first value");
+    if (tokens_.size() < 4) return fail("'" + key() + "' is missing the value after '->'");
+    if (!number(3, out.to, lo, hi)) return false;
+    for (size_t i = 4; i < tokens_.size(); ++i) {
+      const std::string& t = tokens_[i];
+      if (t == "lin")
         out.curve = SweepCurve::Linear;
-        out.seconds = 0.0f;
-        if (tokens_.size() == 2) return true;
-        if (tokens_[2] != "->") return fail("'" + key() + "' expects '->' after the first value");
-        if (tokens_.size() < 4) return fail("'" + key() + "' is missing the value after '->'");
-        if (!number(3, out.to, lo, hi)) return false;
-        for (size_t i = 4; i < tokens_.size(); ++i) {
-            const std::string& t = tokens_[i];
-            if (t == "lin") out.curve = SweepCurve::Linear;
-            else if (t == "exp") out.curve = SweepCurve::Exponential;
-            else if (t == "in") out.curve = SweepCurve::EaseIn;
-            else if (t == "out") out.curve = SweepCurve::EaseOut;
-            else if (!number(i, out.seconds, 0.0f, 600.0f)) {
-                error_.what = "'" + key() + "' expects a curve (lin, exp, in, out) or a time, got '" +
-                              t + "'";
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool parseLine() {
-        if (key() == "layer") return startLayer();
-        if (layer_ == nullptr) return parseGlobal();
-        return parseLayer();
-    }
-
-    bool startLayer() {
-        if (!count(1, 1, "a waveform (sine, square, saw, triangle, noise)")) return false;
-        static const std::pair<const char*, Waveform> kWaves[] = {
-            {"sine", Waveform::Sine}, {"square", Waveform::Square}, {"saw", Waveform::Saw},
-            {"triangle", Waveform::Triangle}, {"noise", Waveform::Noise}};
-        SynthLayer layer;
-        layer.line = line_;
-        holding_ = false;
-        bool found = false;
-        for (const auto& [name, wave] : kWaves) {
-            if (tokens_[1] == name) {
-                layer.wave = wave;
-                found = true;
-            }
-        }
-        if (!found) {
-            return fail("unknown waveform '" + tokens_[1] +
-                        "' (sine, square, saw, triangle, noise)");
-        }
-        // Noise without a frequency is white; with one it is held at that rate.
-        if (layer.wave == Waveform::Noise) layer.freq = Sweep{};
-        recipe_.layers.push_back(layer);
-        layer_ = &recipe_.layers.back();
-        return true;
-    }
-
-    bool parseGlobal() {
-        SoundRecipe& r = recipe_;
-        const std::string& k = key();
-        if (k == "duration") return single(r.duration, 0.001f, 600.0f);
-        if (k == "volume") return single(r.volume, 0.0f, 4.0f);
-        if (k == "normalize") return single(r.normalize, 0.0f, 1.0f);
-        if (k == "tempo") return single(r.tempo, 1.0f, 1000.0f);
-        if (k == "seed") {
-            float s = 0;
-            if (!single(s, 0.0f, 4294967295.0f)) return false;
-            r.seed = static_cast<uint32_t>(s);
-            return true;
-        }
-        if (k == "loop") {
-            if (!count(0, 1, "nothing, 'on' or 'off'")) return false;
-            if (tokens_.size() == 1 || tokens_[1] == "on") r.loop = true;
-            else if (tokens_[1] == "off") r.loop = false;
-            else return fail("'loop' expects 'on' or 'off', got '" + tokens_[1] + "'");
-            return true;
-        }
-        if (k == "echo") {
-            return count(2, 2, "<delay seconds> <feedback 0..1>") &&
-                   number(1, r.echoDelay, 0.001f, 5.0f) && number(2, r.echoFeedback, 0.0f, 0.95f);
-        }
-        if (isLayerKey(k)) {
-            return fail("'" + k + "' belongs to a layer: start one with 'layer <waveform>' first");
-        }
-        return fail("unknown keyword '" + k + "'");
-    }
-
-    static bool isLayerKey(const std::string& k) {
-        static const char* kKeys[] = {"start", "length", "freq", "env", "pan", "duty",
-                                      "vibrato", "tremolo", "lowpass", "highpass", "resonance",
-                                      "arp", "step", "notes", "repeat"};
-        for (const char* name : kKeys) {
-            if (k == name) return true;
-        }
+      else if (t == "exp")
+        out.curve = SweepCurve::Exponential;
+      else if (t == "in")
+        out.curve = SweepCurve::EaseIn;
+      else if (t == "out")
+        out.curve = SweepCurve::EaseOut;
+      else if (!number(i, out.seconds, 0.0f, 600.0f)) {
+        error_.what = "'" + key() + "' expects a curve (lin, exp, in, out) or a time, got '" + t + "'";
         return false;
+      }
     }
+    return true;
+  }
 
-    bool parseLayer() {
-        SynthLayer& l = *layer_;
-        const std::string& k = key();
-        if (k == "start") return single(l.start, 0.0f, 600.0f);
-        if (k == "length") return single(l.length, 0.001f, 600.0f);
-        if (k == "volume") return single(l.volume, 0.0f, 4.0f);
-        if (k == "pan") return single(l.pan, -1.0f, 1.0f);
-        if (k == "duty") return single(l.duty, 0.01f, 0.99f);
-        if (k == "resonance") return single(l.resonance, 0.1f, 20.0f);
-        if (k == "step") return single(l.stepBeats, 0.001f, 64.0f, "a step length in beats");
-        if (k == "freq") return sweep(l.freq, 0.1f, 22000.0f);
-        if (k == "lowpass") return sweep(l.lowpass, 10.0f, 22000.0f);
-        if (k == "highpass") return sweep(l.highpass, 10.0f, 22000.0f);
-        if (k == "env") {
-            return count(4, 4, "4 values (attack decay sustain release)") &&
-                   number(1, l.attack, 0.0f, 60.0f) && number(2, l.decay, 0.0f, 60.0f) &&
-                   number(3, l.sustain, 0.0f, 1.0f) && number(4, l.release, 0.0f, 60.0f);
-        }
-        if (k == "vibrato") {
-            return count(2, 2, "<rate Hz> <depth semitones>") &&
-                   number(1, l.vibratoRate, 0.0f, 100.0f) &&
-                   number(2, l.vibratoDepth, 0.0f, 24.0f);
-        }
-        if (k == "tremolo") {
-            return count(2, 2, "<rate Hz> <depth 0..1>") && number(1, l.tremoloRate, 0.0f, 100.0f) &&
-                   number(2, l.tremoloDepth, 0.0f, 1.0f);
-        }
-        if (k == "repeat") {
-            float times = 1;
-            if (tokens_.size() != 2 && tokens_.size() != 4) {
-                return fail("'repeat' expects <times> [every <seconds>]");
-            }
-            if (!number(1, times, 1.0f, 10000.0f)) return false;
-            if (times != std::floor(times)) return fail("'repeat' expects a whole number of times");
-            l.repeat = static_cast<int>(times);
-            if (tokens_.size() == 2) return true;
-            if (tokens_[2] != "every") return fail("'repeat' expects 'every' before the seconds");
-            return number(3, l.repeatEvery, 0.001f, 600.0f);
-        }
-        if (k == "arp") {
-            if (tokens_.size() < 3) return fail("'arp' expects <step seconds> <semitones...>");
-            if (!number(1, l.arpStep, 0.001f, 60.0f)) return false;
-            l.arp.clear();
-            for (size_t i = 2; i < tokens_.size(); ++i) {
-                float semis = 0;
-                if (!number(i, semis, -48.0f, 48.0f)) return false;
-                l.arp.push_back(semis);
-            }
-            return true;
-        }
-        if (k == "notes") return parseNotes(l);
-        if (k == "duration" || k == "tempo" || k == "seed" || k == "loop" || k == "echo" ||
-            k == "normalize") {
-            return fail("'" + k + "' applies to the whole sound and must come before the first layer");
-        }
-        return fail("unknown keyword '" + k + "'");
+  bool parseLine() {
+    if (key() == "layer") return startLayer();
+    if (layer_ == nullptr) return parseGlobal();
+    return parseLayer();
+  }
+
+  bool startLayer() {
+    if (!count(1, 1, "a waveform (sine, square, saw, triangle, noise)")) return false;
+    static const std::pair<const char*, Waveform> kWaves[] = {{"sine", Waveform::Sine},
+                                                              {"square", Waveform::Square},
+                                                              {"saw", Waveform::Saw},
+                                                              {"triangle", Waveform::Triangle},
+                                                              {"noise", Waveform::Noise}};
+    SynthLayer layer;
+    layer.line = line_;
+    holding_ = false;
+    bool found = false;
+    for (const auto& [name, wave] : kWaves) {
+      if (tokens_[1] == name) {
+        layer.wave = wave;
+        found = true;
+      }
     }
-
-    // Tokens: a note name (C4, F#3, Bb5) starts a note, '-' holds the previous one for
-    // another step, '.' is a rest, 'x' and 'X' are soft and loud hits of the layer's freq.
-    bool parseNotes(SynthLayer& l) {
-        if (tokens_.size() < 2) return fail("'notes' expects at least one note, '.', '-' or 'x'");
-        for (size_t i = 1; i < tokens_.size(); ++i) {
-            const std::string& t = tokens_[i];
-            const int step = l.noteSteps++;
-            if (t == ".") {
-                holding_ = false;
-            } else if (t == "-") {
-                if (!holding_ || l.notes.empty()) {
-                    return fail("'-' at step " + std::to_string(step + 1) + " has no note to hold");
-                }
-                ++l.notes.back().steps;
-            } else if (t == "x" || t == "X") {
-                l.notes.push_back({step, 1, 0.0f, t == "X" ? 1.0f : 0.6f});
-                holding_ = true;
-            } else {
-                const float f = noteFrequency(t);
-                if (f <= 0.0f) {
-                    return fail("bad note '" + t + "': expected a name like C4, F#3 or Bb5, or . - x X");
-                }
-                l.notes.push_back({step, 1, f, 1.0f});
-                holding_ = true;
-            }
-        }
-        return true;
+    if (!found) {
+      return fail("unknown waveform '" + tokens_[1] + "' (sine, square, saw, triangle, noise)");
     }
+    // Noise without a frequency is white; with one it is held at that rate.
+    if (layer.wave == Waveform::Noise) layer.freq = Sweep{};
+    recipe_.layers.push_back(layer);
+    layer_ = &recipe_.layers.back();
+    return true;
+  }
 
-    const std::string& file_;
-    SoundRecipe& recipe_;
-    RecipeError& error_;
-    SynthLayer* layer_ = nullptr; // stable: layers only grow at startLayer, which resets it
-    Tokens tokens_;
-    int line_ = 0;
-    bool holding_ = false;
+  bool parseGlobal() {
+    SoundRecipe& r = recipe_;
+    const std::string& k = key();
+    if (k == "duration") return single(r.duration, 0.001f, 600.0f);
+    if (k == "volume") return single(r.volume, 0.0f, 4.0f);
+    if (k == "normalize") return single(r.normalize, 0.0f, 1.0f);
+    if (k == "tempo") return single(r.tempo, 1.0f, 1000.0f);
+    if (k == "seed") {
+      float s = 0;
+      if (!single(s, 0.0f, 4294967295.0f)) return false;
+      r.seed = static_cast<uint32_t>(s);
+      return true;
+    }
+    if (k == "loop") {
+      if (!count(0, 1, "nothing, 'on' or 'off'")) return false;
+      if (tokens_.size() == 1 || tokens_[1] == "on")
+        r.loop = true;
+      else if (tokens_[1] == "off")
+        r.loop = false;
+      else
+        return fail("'loop' expects 'on' or 'off', got '" + tokens_[1] + "'");
+      return true;
+    }
+    if (k == "echo") {
+      return count(2, 2, "<delay seconds> <feedback 0..1>") && number(1, r.echoDelay, 0.001f, 5.0f) &&
+             number(2, r.echoFeedback, 0.0f, 0.95f);
+    }
+    if (isLayerKey(k)) {
+      return fail("'" + k + "' belongs to a layer: start one with 'layer <waveform>' first");
+    }
+    return fail("unknown keyword '" + k + "'");
+  }
+
+  static bool isLayerKey(const std::string& k) {
+    static const char* kKeys[] = {"start",   "length",   "freq",      "env", "pan",  "duty",  "vibrato", "tremolo",
+                                  "lowpass", "highpass", "resonance", "arp", "step", "notes", "repeat"};
+    for (const char* name : kKeys) {
+      if (k == name) return true;
+    }
+    return false;
+  }
+
+  bool parseLayer() {
+    SynthLayer& l = *layer_;
+    const std::string& k = key();
+    if (k == "start") return single(l.start, 0.0f, 600.0f);
+    if (k == "length") return single(l.length, 0.001f, 600.0f);
+    if (k == "volume") return single(l.volume, 0.0f, 4.0f);
+    if (k == "pan") return single(l.pan, -1.0f, 1.0f);
+    if (k == "duty") return single(l.duty, 0.01f, 0.99f);
+    if (k == "resonance") return single(l.resonance, 0.1f, 20.0f);
+    if (k == "step") return single(l.stepBeats, 0.001f, 64.0f, "a step length in beats");
+    if (k == "freq") return sweep(l.freq, 0.1f, 22000.0f);
+    if (k == "lowpass") return sweep(l.lowpass, 10.0f, 22000.0f);
+    if (k == "highpass") return sweep(l.highpass, 10.0f, 22000.0f);
+    if (k == "env") {
+      return count(4, 4, "4 values (attack decay sustain release)") && number(1, l.attack, 0.0f, 60.0f) &&
+             number(2, l.decay, 0.0f, 60.0f) && number(3, l.sustain, 0.0f, 1.0f) && number(4, l.release, 0.0f, 60.0f);
+    }
+    if (k == "vibrato") {
+      return count(2, 2, "<rate Hz> <depth semitones>") && number(1, l.vibratoRate, 0.0f, 100.0f) &&
+             number(2, l.vibratoDepth, 0.0f, 24.0f);
+    }
+    if (k == "tremolo") {
+      return count(2, 2, "<rate Hz> <depth 0..1>") && number(1, l.tremoloRate, 0.0f, 100.0f) &&
+             number(2, l.tremoloDepth, 0.0f, 1.0f);
+    }
+    if (k == "repeat") {
+      float times = 1;
+      if (tokens_.size() != 2 && tokens_.size() != 4) {
+        return fail("'repeat' expects <times> [every <seconds>]");
+      }
+      if (!number(1, times, 1.0f, 10000.0f)) return false;
+      if (times != std::floor(times)) return fail("'repeat' expects a whole number of times");
+      l.repeat = static_cast<int>(times);
+      if (tokens_.size() == 2) return true;
+      if (tokens_[2] != "every") return fail("'repeat' expects 'every' before the seconds");
+      return number(3, l.repeatEvery, 0.001f, 600.0f);
+    }
+    if (k == "arp") {
+      if (tokens_.size() < 3) return fail("'arp' expects <step seconds> <semitones...>");
+      if (!number(1, l.arpStep, 0.001f, 60.0f)) return false;
+      l.arp.clear();
+      for (size_t i = 2; i < tokens_.size(); ++i) {
+        float semis = 0;
+        if (!number(i, semis, -48.0f, 48.0f)) return false;
+        l.arp.push_back(semis);
+      }
+      return true;
+    }
+    if (k == "notes") return parseNotes(l);
+    if (k == "duration" || k == "tempo" || k == "seed" || k == "loop" || k == "echo" || k == "normalize") {
+      return fail("'" + k + "' applies to the whole sound and must come before the first layer");
+    }
+    return fail("unknown keyword '" + k + "'");
+  }
+
+  // Tokens: a note name (C4, F#3, Bb5) starts a note, '-' holds the previous one for
+  // another step, '.' is a rest, 'x' and 'X' are soft and loud hits of the layer's freq.
+  bool parseNotes(SynthLayer& l) {
+    if (tokens_.size() < 2) return fail("'notes' expects at least one note, '.', '-' or 'x'");
+    for (size_t i = 1; i < tokens_.size(); ++i) {
+      const std::string& t = tokens_[i];
+      const int step = l.noteSteps++;
+      if (t == ".") {
+        holding_ = false;
+      } else if (t == "-") {
+        if (!holding_ || l.notes.empty()) {
+          return fail("'-' at step " + std::to_string(step + 1) + " has no note to hold");
+        }
+        ++l.notes.back().steps;
+      } else if (t == "x" || t == "X") {
+        l.notes.push_back({step, 1, 0.0f, t == "X" ? 1.0f : 0.6f});
+        holding_ = true;
+      } else {
+        const float f = noteFrequency(t);
+        if (f <= 0.0f) {
+          return fail("bad note '" + t + "': expected a name like C4, F#3 or Bb5, or . - x X");
+        }
+        l.notes.push_back({step, 1, f, 1.0f});
+        holding_ = true;
+      }
+    }
+    return true;
+  }
+
+  const std::string& file_;
+  SoundRecipe& recipe_;
+  RecipeError& error_;
+  SynthLayer* layer_ = nullptr;  // stable: layers only grow at startLayer, which resets it
+  Tokens tokens_;
+  int line_ = 0;
+  bool holding_ = false;
 };
 
 // One sounding of a layer: a one-shot, a repeat of it, or a note of a sequence.
 struct Event {
-    const SynthLayer* layer = nullptr;
-    double start = 0.0;   // seconds
-    double gate = 0.0;    // seconds before the release
-    float frequency = 0;  // 0: the layer's sweep
-    float velocity = 1;
-    uint32_t seed = 0;
+  const SynthLayer* layer = nullptr;
+  double start = 0.0;   // seconds
+  double gate = 0.0;    // seconds before the release
+  float frequency = 0;  // 0: the layer's sweep
+  float velocity = 1;
+  uint32_t seed = 0;
 };
 
-double stepSeconds(const SoundRecipe& r, const SynthLayer& l) {
-    return l.stepBeats * 60.0 / r.tempo;
-}
+double stepSeconds(const SoundRecipe& r, const SynthLayer& l) { return l.stepBeats * 60.0 / r.tempo; }
 
 // Time after which a layer's next repeat starts.
 double layerPeriod(const SoundRecipe& r, const SynthLayer& l) {
-    if (!l.notes.empty() || l.noteSteps > 0) return l.noteSteps * stepSeconds(r, l);
-    return l.repeatEvery > 0.0f ? l.repeatEvery : l.length;
+  if (!l.notes.empty() || l.noteSteps > 0) return l.noteSteps * stepSeconds(r, l);
+  return l.repeatEvery > 0.0f ? l.repeatEvery : l.length;
 }
 
 std::vector<Event> collectEvents(const SoundRecipe& r) {
-    std::vector<Event> events;
-    uint32_t counter = 0;
-    for (size_t li = 0; li < r.layers.size(); ++li) {
-        const SynthLayer& l = r.layers[li];
-        const double period = layerPeriod(r, l);
-        for (int rep = 0; rep < l.repeat; ++rep) {
-            const double base = l.start + rep * period;
-            if (l.noteSteps > 0) {
-                const double step = stepSeconds(r, l);
-                for (const SynthNote& n : l.notes) {
-                    events.push_back({&l, base + n.step * step, n.steps * step, n.frequency,
-                                      n.velocity, r.seed * 2654435761u + ++counter});
-                }
-            } else {
-                events.push_back({&l, base, l.length, 0.0f, 1.0f, r.seed * 2654435761u + ++counter});
-            }
+  std::vector<Event> events;
+  uint32_t counter = 0;
+  for (size_t li = 0; li < r.layers.size(); ++li) {
+    const SynthLayer& l = r.layers[li];
+    const double period = layerPeriod(r, l);
+    for (int rep = 0; rep < l.repeat; ++rep) {
+      const double base = l.start + rep * period;
+      if (l.noteSteps > 0) {
+        const double step = stepSeconds(r, l);
+        for (const SynthNote& n : l.notes) {
+          events.push_back(
+              {&l, base + n.step * step, n.steps * step, n.frequency, n.velocity, r.seed * 2654435761u + ++counter});
         }
+      } else {
+        events.push_back({&l, base, l.length, 0.0f, 1.0f, r.seed * 2654435761u + ++counter});
+      }
     }
-    return events;
+  }
+  return events;
 }
 
 int64_t totalFrames(const SoundRecipe& r, const std::vector<Event>& events) {
-    double seconds = r.duration;
-    if (seconds <= 0.0 && r.loop) {
-        for (const SynthLayer& l : r.layers) {
-            seconds = std::max(seconds, l.start + l.repeat * layerPeriod(r, l));
-        }
-    } else if (seconds <= 0.0) {
-        for (const Event& e : events) {
-            seconds = std::max(seconds, e.start + e.gate + std::max(e.layer->release, kMinRelease));
-        }
-        if (r.echoDelay > 0.0f && r.echoFeedback > 0.0f) {
-            // Until the echo has fallen below -40 dB.
-            seconds += r.echoDelay * std::ceil(std::log(0.01) / std::log(r.echoFeedback));
-        }
+  double seconds = r.duration;
+  if (seconds <= 0.0 && r.loop) {
+    for (const SynthLayer& l : r.layers) {
+      seconds = std::max(seconds, l.start + l.repeat * layerPeriod(r, l));
     }
-    return std::max<int64_t>(1, static_cast<int64_t>(std::llround(seconds * SoundSynth::kSampleRate)));
+  } else if (seconds <= 0.0) {
+    for (const Event& e : events) {
+      seconds = std::max(seconds, e.start + e.gate + std::max(e.layer->release, kMinRelease));
+    }
+    if (r.echoDelay > 0.0f && r.echoFeedback > 0.0f) {
+      // Until the echo has fallen below -40 dB.
+      seconds += r.echoDelay * std::ceil(std::log(0.01) / std::log(r.echoFeedback));
+    }
+  }
+  return std::max<int64_t>(1, static_cast<int64_t>(std::llround(seconds * SoundSynth::kSampleRate)));
 }
 
 float sweepAt(const Sweep& s, double t, double span) {
-    const double dur = s.seconds > 0.0f ? s.seconds : span;
-    double x = dur > 0.0 ? std::clamp(t / dur, 0.0, 1.0) : 1.0;
-    switch (s.curve) {
+  const double dur = s.seconds > 0.0f ? s.seconds : span;
+  double x = dur > 0.0 ? std::clamp(t / dur, 0.0, 1.0) : 1.0;
+  switch (s.curve) {
     case SweepCurve::Exponential:
-        return static_cast<float>(s.from * std::pow(double(s.to) / s.from, x));
-    case SweepCurve::EaseIn: x = x * x; break;
-    case SweepCurve::EaseOut: x = 1.0 - (1.0 - x) * (1.0 - x); break;
-    case SweepCurve::Linear: break;
-    }
-    return static_cast<float>(s.from + (s.to - s.from) * x);
+      return static_cast<float>(s.from * std::pow(double(s.to) / s.from, x));
+    case SweepCurve::EaseIn:
+      x = x * x;
+      break;
+    case SweepCurve::EaseOut:
+      x = 1.0 - (1.0 - x) * (1.0 - x);
+      break;
+    case SweepCurve::Linear:
+      break;
+  }
+  return static_cast<float>(s.from + (s.to - s.from) * x);
 }
 
 float envelopeAt(const SynthLayer& l, double t, double gate) {
-    const double a = std::max(l.attack, kMinAttack);
-    auto held = [&](double u) {
-        if (u < a) return u / a;
-        if (u < a + l.decay) return 1.0 - (1.0 - l.sustain) * (u - a) / l.decay;
-        return double(l.sustain);
-    };
-    if (t < gate) return static_cast<float>(held(t));
-    const double r = std::max(l.release, kMinRelease);
-    const double x = (t - gate) / r;
-    if (x >= 1.0) return 0.0f;
-    return static_cast<float>(held(gate) * (1.0 - x) * (1.0 - x));
+  const double a = std::max(l.attack, kMinAttack);
+  auto held = [&](double u) {
+    if (u < a) return u / a;
+    if (u < a + l.decay) return 1.0 - (1.0 - l.sustain) * (u - a) / l.decay;
+    return double(l.sustain);
+  };
+  if (t < gate) return static_cast<float>(held(t));
+  const double r = std::max(l.release, kMinRelease);
+  const double x = (t - gate) / r;
+  if (x >= 1.0) return 0.0f;
+  return static_cast<float>(held(gate) * (1.0 - x) * (1.0 - x));
 }
 
 float polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return static_cast<float>(t + t - t * t - 1.0);
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return static_cast<float>(t * t + t + t + 1.0);
-    }
-    return 0.0f;
+  if (t < dt) {
+    t /= dt;
+    return static_cast<float>(t + t - t * t - 1.0);
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return static_cast<float>(t * t + t + t + 1.0);
+  }
+  return 0.0f;
 }
 
 // Topology-preserving state-variable filter: stable at any cutoff.
 struct Svf {
-    float ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0, k = 1;
-    void set(float cutoff, float q) {
-        cutoff = std::clamp(cutoff, 10.0f, SoundSynth::kSampleRate * 0.45f);
-        const float g = static_cast<float>(std::tan(kPi * cutoff / SoundSynth::kSampleRate));
-        k = 1.0f / q;
-        a1 = 1.0f / (1.0f + g * (g + k));
-        a2 = g * a1;
-        a3 = g * a2;
-    }
-    // Returns the low-pass output; `high` receives the high-pass one.
-    float process(float v0, float& high) {
-        const float v3 = v0 - ic2;
-        const float v1 = a1 * ic1 + a2 * v3;
-        const float v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.0f * v1 - ic1;
-        ic2 = 2.0f * v2 - ic2;
-        high = v0 - k * v1 - v2;
-        return v2;
-    }
+  float ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0, k = 1;
+  void set(float cutoff, float q) {
+    cutoff = std::clamp(cutoff, 10.0f, SoundSynth::kSampleRate * 0.45f);
+    const float g = static_cast<float>(std::tan(kPi * cutoff / SoundSynth::kSampleRate));
+    k = 1.0f / q;
+    a1 = 1.0f / (1.0f + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+  }
+  // Returns the low-pass output; `high` receives the high-pass one.
+  float process(float v0, float& high) {
+    const float v3 = v0 - ic2;
+    const float v1 = a1 * ic1 + a2 * v3;
+    const float v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0f * v1 - ic1;
+    ic2 = 2.0f * v2 - ic2;
+    high = v0 - k * v1 - v2;
+    return v2;
+  }
 };
 
 struct Rng {
-    uint32_t state;
-    explicit Rng(uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
-    float next() { // xorshift32, -1..1
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
+  uint32_t state;
+  explicit Rng(uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
+  float next() {  // xorshift32, -1..1
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.0f - 1.0f;
+  }
 };
 
 void renderEvent(const Event& e, std::vector<float>& left, std::vector<float>& right, bool wrap) {
-    const SynthLayer& l = *e.layer;
-    const double sr = SoundSynth::kSampleRate;
-    const int64_t total = static_cast<int64_t>(left.size());
-    const int64_t first = static_cast<int64_t>(std::llround(e.start * sr));
-    const double tail = std::max(l.release, kMinRelease);
-    const int64_t count = static_cast<int64_t>(std::ceil((e.gate + tail) * sr));
-    const float gainL = l.volume * e.velocity * std::min(1.0f, 1.0f - l.pan);
-    const float gainR = l.volume * e.velocity * std::min(1.0f, 1.0f + l.pan);
+  const SynthLayer& l = *e.layer;
+  const double sr = SoundSynth::kSampleRate;
+  const int64_t total = static_cast<int64_t>(left.size());
+  const int64_t first = static_cast<int64_t>(std::llround(e.start * sr));
+  const double tail = std::max(l.release, kMinRelease);
+  const int64_t count = static_cast<int64_t>(std::ceil((e.gate + tail) * sr));
+  const float gainL = l.volume * e.velocity * std::min(1.0f, 1.0f - l.pan);
+  const float gainR = l.volume * e.velocity * std::min(1.0f, 1.0f + l.pan);
 
-    Rng rng(e.seed);
-    Svf low, high;
-    double phase = 0.0, dt = 0.0;
-    float held = rng.next();
-    float freq = 0.0f;
-    for (int64_t i = 0; i < count; ++i) {
-        int64_t at = first + i;
-        if (at >= total) {
-            if (!wrap) break;
-            at %= total;
-        }
-        const double t = i / sr;
-        if (i % kControlBlock == 0) {
-            if (e.frequency > 0.0f) {
-                freq = e.frequency;
-                if (l.freq.isSet() && l.freq.to != l.freq.from) {
-                    freq *= sweepAt(l.freq, t, e.gate) / l.freq.from;
-                }
-            } else {
-                freq = l.freq.isSet() ? sweepAt(l.freq, t, e.gate) : 0.0f;
-            }
-            if (!l.arp.empty()) {
-                const size_t idx = static_cast<size_t>(t / l.arpStep) % l.arp.size();
-                freq *= std::pow(2.0f, l.arp[idx] / 12.0f);
-            }
-            if (l.vibratoDepth > 0.0f) {
-                const double v = std::sin(2.0 * kPi * l.vibratoRate * t);
-                freq *= static_cast<float>(std::pow(2.0, l.vibratoDepth * v / 12.0));
-            }
-            dt = std::min(freq / sr, 0.5);
-            if (l.lowpass.isSet()) low.set(sweepAt(l.lowpass, t, e.gate), l.resonance);
-            if (l.highpass.isSet()) high.set(sweepAt(l.highpass, t, e.gate), l.resonance);
-        }
-
-        float s = 0.0f;
-        switch (l.wave) {
-        case Waveform::Sine: s = static_cast<float>(std::sin(2.0 * kPi * phase)); break;
-        case Waveform::Saw: s = static_cast<float>(2.0 * phase - 1.0) - polyBlep(phase, dt); break;
-        case Waveform::Square: {
-            s = phase < l.duty ? 1.0f : -1.0f;
-            s += polyBlep(phase, dt);
-            s -= polyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
-            s -= 2.0f * l.duty - 1.0f; // a narrow pulse is not centred on zero
-            break;
-        }
-        case Waveform::Triangle: s = static_cast<float>(1.0 - 4.0 * std::abs(phase - 0.5)); break;
-        case Waveform::Noise: s = freq > 0.0f ? held : rng.next(); break;
-        }
-        phase += dt;
-        if (phase >= 1.0) {
-            phase -= 1.0;
-            if (l.wave == Waveform::Noise) held = rng.next();
-        }
-
-        float unused = 0.0f;
-        if (l.lowpass.isSet()) s = low.process(s, unused);
-        if (l.highpass.isSet()) high.process(s, s);
-
-        float amp = envelopeAt(l, t, e.gate);
-        if (l.tremoloDepth > 0.0f) {
-            const double tr = 0.5 + 0.5 * std::sin(2.0 * kPi * l.tremoloRate * t);
-            amp *= static_cast<float>(1.0 - l.tremoloDepth * tr);
-        }
-        s *= amp;
-        left[at] += s * gainL;
-        right[at] += s * gainR;
+  Rng rng(e.seed);
+  Svf low, high;
+  double phase = 0.0, dt = 0.0;
+  float held = rng.next();
+  float freq = 0.0f;
+  for (int64_t i = 0; i < count; ++i) {
+    int64_t at = first + i;
+    if (at >= total) {
+      if (!wrap) break;
+      at %= total;
     }
+    const double t = i / sr;
+    if (i % kControlBlock == 0) {
+      if (e.frequency > 0.0f) {
+        freq = e.frequency;
+        if (l.freq.isSet() && l.freq.to != l.freq.from) {
+          freq *= sweepAt(l.freq, t, e.gate) / l.freq.from;
+        }
+      } else {
+        freq = l.freq.isSet() ? sweepAt(l.freq, t, e.gate) : 0.0f;
+      }
+      if (!l.arp.empty()) {
+        const size_t idx = static_cast<size_t>(t / l.arpStep) % l.arp.size();
+        freq *= std::pow(2.0f, l.arp[idx] / 12.0f);
+      }
+      if (l.vibratoDepth > 0.0f) {
+        const double v = std::sin(2.0 * kPi * l.vibratoRate * t);
+        freq *= static_cast<float>(std::pow(2.0, l.vibratoDepth * v / 12.0));
+      }
+      dt = std::min(freq / sr, 0.5);
+      if (l.lowpass.isSet()) low.set(sweepAt(l.lowpass, t, e.gate), l.resonance);
+      if (l.highpass.isSet()) high.set(sweepAt(l.highpass, t, e.gate), l.resonance);
+    }
+
+    float s = 0.0f;
+    switch (l.wave) {
+      case Waveform::Sine:
+        s = static_cast<float>(std::sin(2.0 * kPi * phase));
+        break;
+      case Waveform::Saw:
+        s = static_cast<float>(2.0 * phase - 1.0) - polyBlep(phase, dt);
+        break;
+      case Waveform::Square: {
+        s = phase < l.duty ? 1.0f : -1.0f;
+        s += polyBlep(phase, dt);
+        s -= polyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
+        s -= 2.0f * l.duty - 1.0f;  // a narrow pulse is not centred on zero
+        break;
+      }
+      case Waveform::Triangle:
+        s = static_cast<float>(1.0 - 4.0 * std::abs(phase - 0.5));
+        break;
+      case Waveform::Noise:
+        s = freq > 0.0f ? held : rng.next();
+        break;
+    }
+    phase += dt;
+    if (phase >= 1.0) {
+      phase -= 1.0;
+      if (l.wave == Waveform::Noise) held = rng.next();
+    }
+
+    float unused = 0.0f;
+    if (l.lowpass.isSet()) s = low.process(s, unused);
+    if (l.highpass.isSet()) high.process(s, s);
+
+    float amp = envelopeAt(l, t, e.gate);
+    if (l.tremoloDepth > 0.0f) {
+      const double tr = 0.5 + 0.5 * std::sin(2.0 * kPi * l.tremoloRate * t);
+      amp *= static_cast<float>(1.0 - l.tremoloDepth * tr);
+    }
+    s *= amp;
+    left[at] += s * gainL;
+    right[at] += s * gainR;
+  }
 }
 
 // Echo and DC removal; a loop is processed over three laps and the last one kept, so its
 // state carries across the loop point.
 void postProcess(const SoundRecipe& r, std::vector<float>& channel) {
-    const size_t n = channel.size();
-    const int laps = r.loop ? 3 : 1;
-    std::vector<float> work;
-    if (laps > 1) {
-        work.reserve(n * laps);
-        for (int i = 0; i < laps; ++i) work.insert(work.end(), channel.begin(), channel.end());
-    } else {
-        work.swap(channel);
-    }
-    if (r.echoDelay > 0.0f && r.echoFeedback > 0.0f) {
-        const size_t d = static_cast<size_t>(r.echoDelay * SoundSynth::kSampleRate);
-        for (size_t i = d; i < work.size(); ++i) work[i] += r.echoFeedback * work[i - d];
-    }
-    const float pole = 0.9995f; // about 3.5 Hz
-    float x1 = 0.0f, y1 = 0.0f;
-    for (float& v : work) {
-        const float y = v - x1 + pole * y1;
-        x1 = v;
-        y1 = y;
-        v = y;
-    }
-    if (laps > 1) {
-        channel.assign(work.end() - static_cast<std::ptrdiff_t>(n), work.end());
-    } else {
-        channel.swap(work);
-    }
+  const size_t n = channel.size();
+  const int laps = r.loop ? 3 : 1;
+  std::vector<float> work;
+  if (laps > 1) {
+    work.reserve(n * laps);
+    for (int i = 0; i < laps; ++i) work.insert(work.end(), channel.begin(), channel.end());
+  } else {
+    work.swap(channel);
+  }
+  if (r.echoDelay > 0.0f && r.echoFeedback > 0.0f) {
+    const size_t d = static_cast<size_t>(r.echoDelay * SoundSynth::kSampleRate);
+    for (size_t i = d; i < work.size(); ++i) work[i] += r.echoFeedback * work[i - d];
+  }
+  const float pole = 0.9995f;  // about 3.5 Hz
+  float x1 = 0.0f, y1 = 0.0f;
+  for (float& v : work) {
+    const float y = v - x1 + pole * y1;
+    x1 = v;
+    y1 = y;
+    v = y;
+  }
+  if (laps > 1) {
+    channel.assign(work.end() - static_cast<std::ptrdiff_t>(n), work.end());
+  } else {
+    channel.swap(work);
+  }
 }
 
-} // namespace
+}  // namespace
 
 std::string RecipeError::message() const {
-    if (line > 0) return file + ":" + std::to_string(line) + ": " + what;
-    return file + ": " + what;
+  if (line > 0) return file + ":" + std::to_string(line) + ": " + what;
+  return file + ": " + what;
 }
 
-bool SoundSynth::parse(std::string_view text, const std::string& file, SoundRecipe& recipe,
-                       RecipeError& error) {
-    Parser parser(file, recipe, error);
-    return parser.run(text);
+bool SoundSynth::parse(std::string_view text, const std::string& file, SoundRecipe& recipe, RecipeError& error) {
+  Parser parser(file, recipe, error);
+  return parser.run(text);
 }
 
 bool SoundSynth::parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = {path, 0, "cannot open the file"};
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, recipe, error);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = {path, 0, "cannot open the file"};
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), path, recipe, error);
 }
 
 float SoundSynth::lengthSeconds(const SoundRecipe& recipe) {
-    return static_cast<float>(totalFrames(recipe, collectEvents(recipe))) / kSampleRate;
+  return static_cast<float>(totalFrames(recipe, collectEvents(recipe))) / kSampleRate;
 }
 
 std::vector<int16_t> SoundSynth::render(const SoundRecipe& recipe) {
-    const std::vector<Event> events = collectEvents(recipe);
-    const int64_t frames = totalFrames(recipe, events);
-    std::vector<float> left(frames, 0.0f), right(frames, 0.0f);
-    for (const Event& e : events) renderEvent(e, left, right, recipe.loop);
-    postProcess(recipe, left);
-    postProcess(recipe, right);
+  const std::vector<Event> events = collectEvents(recipe);
+  const int64_t frames = totalFrames(recipe, events);
+  std::vector<float> left(frames, 0.0f), right(frames, 0.0f);
+  for (const Event& e : events) renderEvent(e, left, right, recipe.loop);
+  postProcess(recipe, left);
+  postProcess(recipe, right);
 
-    float scale = recipe.volume;
-    if (recipe.normalize > 0.0f) {
-        float peak = 0.0f;
-        for (int64_t i = 0; i < frames; ++i) {
-            peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
-        }
-        if (peak > 0.0f) scale *= recipe.normalize / peak;
-    }
-    // A cut by 'duration' must not end on a step.
-    const int64_t fade = recipe.loop ? 0 : std::min<int64_t>(frames, kSampleRate / 200);
-
-    std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
+  float scale = recipe.volume;
+  if (recipe.normalize > 0.0f) {
+    float peak = 0.0f;
     for (int64_t i = 0; i < frames; ++i) {
-        float g = scale;
-        if (i >= frames - fade) g *= static_cast<float>(frames - 1 - i) / fade;
-        auto toS16 = [](float v) {
-            return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        };
-        pcm[2 * i] = toS16(left[i] * g);
-        pcm[2 * i + 1] = toS16(right[i] * g);
+      peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
     }
-    return pcm;
+    if (peak > 0.0f) scale *= recipe.normalize / peak;
+  }
+  // A cut by 'duration' must not end on a step.
+  const int64_t fade = recipe.loop ? 0 : std::min<int64_t>(frames, kSampleRate / 200);
+
+  std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
+  for (int64_t i = 0; i < frames; ++i) {
+    float g = scale;
+    if (i >= frames - fade) g *= static_cast<float>(frames - 1 - i) / fade;
+    auto toS16 = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+    pcm[2 * i] = toS16(left[i] * g);
+    pcm[2 * i + 1] = toS16(right[i] * g);
+  }
+  return pcm;
 }
 
-} // namespace engine
+}  // namespace engine

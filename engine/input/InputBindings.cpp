@@ -1,9 +1,9 @@
 #include "engine/input/InputBindings.h"
 
 #include <SDL_gamecontroller.h>
+#include <SDL_keyboard.h>
 #include <SDL_mouse.h>
 #include <SDL_scancode.h>
-#include <SDL_keyboard.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +37,8 @@ std::vector<InputBindings::Source> readSources(const nlohmann::json& j, const st
 int readPadAxis(const nlohmann::json& j, const std::string& where) {
   if (!j.is_string()) throw BindingError(where + ": expected a controller axis name like \"leftx\"");
   SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(j.get<std::string>().c_str());
-  if (a == SDL_CONTROLLER_AXIS_INVALID) throw BindingError(where + ": unknown controller axis '" + j.get<std::string>() + "'");
+  if (a == SDL_CONTROLLER_AXIS_INVALID)
+    throw BindingError(where + ": unknown controller axis '" + j.get<std::string>() + "'");
   return a;
 }
 
@@ -46,9 +47,12 @@ InputBindings::Axis readAxis(const nlohmann::json& j, const std::string& where) 
   InputBindings::Axis a;
   for (const auto& [key, value] : j.items()) {
     std::string at = where + "." + key;
-    if (key == "negative") a.negative = readSources(value, at);
-    else if (key == "positive") a.positive = readSources(value, at);
-    else if (key == "pad") a.padAxis = readPadAxis(value, at);
+    if (key == "negative")
+      a.negative = readSources(value, at);
+    else if (key == "positive")
+      a.positive = readSources(value, at);
+    else if (key == "pad")
+      a.padAxis = readPadAxis(value, at);
     else if (key == "invertPad") {
       if (!value.is_boolean()) throw BindingError(at + ": expected true or false");
       a.invertPad = value.get<bool>();
@@ -56,7 +60,8 @@ InputBindings::Axis readAxis(const nlohmann::json& j, const std::string& where) 
       if (!value.is_number() || value.get<float>() < 0.f || value.get<float>() >= 1.f)
         throw BindingError(at + ": expected a number from 0 up to (not including) 1");
       a.deadZone = value.get<float>();
-    } else throw BindingError(at + ": unknown setting (negative, positive, pad, invertPad, deadZone)");
+    } else
+      throw BindingError(at + ": unknown setting (negative, positive, pad, invertPad, deadZone)");
   }
   return a;
 }
@@ -89,9 +94,11 @@ bool InputBindings::parseSource(const std::string& text, Source& out, std::strin
     return true;
   }
   if (device == "mouse") {
-    static const std::pair<const char*, int> buttons[] = {
-        {"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT},
-        {"x1", SDL_BUTTON_X1}, {"x2", SDL_BUTTON_X2}};
+    static const std::pair<const char*, int> buttons[] = {{"left", SDL_BUTTON_LEFT},
+                                                          {"middle", SDL_BUTTON_MIDDLE},
+                                                          {"right", SDL_BUTTON_RIGHT},
+                                                          {"x1", SDL_BUTTON_X1},
+                                                          {"x2", SDL_BUTTON_X2}};
     for (const auto& [n, b] : buttons)
       if (name == n) {
         out.kind = Source::Kind::Mouse;
@@ -128,9 +135,12 @@ bool InputBindings::read(const nlohmann::json& j, const std::string& where, bool
         if (!value.is_object()) throw BindingError(at + ": expected an object of names");
         for (const auto& [name, entry] : value.items()) {
           std::string here = at + "." + name;
-          if (key == "buttons") next.buttons_[name] = readSources(entry, here);
-          else if (key == "axes") next.axes_[name] = readAxis(entry, here);
-          else next.touch_[name] = readTouch(entry, here);
+          if (key == "buttons")
+            next.buttons_[name] = readSources(entry, here);
+          else if (key == "axes")
+            next.axes_[name] = readAxis(entry, here);
+          else
+            next.touch_[name] = readTouch(entry, here);
         }
       } else if (key == "showTouchControls" && partial) {
         if (!value.is_boolean()) throw BindingError(at + ": expected true or false");

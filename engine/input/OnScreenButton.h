@@ -20,8 +20,8 @@ class OnScreenButton : public TouchControl {
   std::string pressMessage;
   Ref<SceneObject> pressTarget;
   std::string pressTargetTag;
-  std::string sprite = "button_round";    // drawn while up
-  std::string pressedSprite;              // drawn while held; empty: `sprite`
+  std::string sprite = "button_round";  // drawn while up
+  std::string pressedSprite;            // drawn while held; empty: `sprite`
 
   // True while held.
   bool isPressed() const { return held_; }

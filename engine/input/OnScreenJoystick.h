@@ -17,8 +17,8 @@ class OnScreenJoystick : public TouchControl {
  public:
   std::string axisName = "Horizontal";
   std::string verticalAxisName;
-  float range = 70.f;     // reference pixels of knob travel
-  float deadZone = 0.15f; // of the range, 0..1
+  float range = 70.f;      // reference pixels of knob travel
+  float deadZone = 0.15f;  // of the range, 0..1
   std::string backgroundSprite = "joystick_base";
   std::string knobSprite = "joystick_knob";
 

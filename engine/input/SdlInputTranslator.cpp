@@ -54,7 +54,8 @@ void SdlInputTranslator::setWindowSize(int width, int height) {
 
 glm::vec2 SdlInputTranslator::toReference(float x, float y) const {
   if (mapping_) return mapping_({x, y});
-  return {x * kReferenceWidth / static_cast<float>(windowWidth_), y * kReferenceHeight / static_cast<float>(windowHeight_)};
+  return {x * kReferenceWidth / static_cast<float>(windowWidth_),
+          y * kReferenceHeight / static_cast<float>(windowHeight_)};
 }
 
 bool SdlInputTranslator::handle(const SDL_Event& e) {
@@ -64,8 +65,10 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       if (e.key.repeat) return true;  // held keys repeat; only the first press is an edge
       const bool down = e.type == SDL_KEYDOWN;
       const SDL_Scancode sc = e.key.keysym.scancode;
-      if (down) keys_.insert(sc);
-      else keys_.erase(sc);
+      if (down)
+        keys_.insert(sc);
+      else
+        keys_.erase(sc);
       input_.setKey(keyName(sc), down);
       apply();
       return true;
@@ -97,14 +100,16 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       // Mouse clicks may be echoed as touches; the mouse is already its own finger.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
       input_.sawTouch = true;
-      const glm::vec2 p = toReference(e.tfinger.x * static_cast<float>(windowWidth_),
-                                      e.tfinger.y * static_cast<float>(windowHeight_));
+      const glm::vec2 p =
+          toReference(e.tfinger.x * static_cast<float>(windowWidth_), e.tfinger.y * static_cast<float>(windowHeight_));
       const auto id = static_cast<int64_t>(e.tfinger.fingerId);
       input_.setFinger(id, p, e.type != SDL_FINGERUP);
       const auto& fingers = input_.fingers();
       auto first = std::find_if(fingers.begin(), fingers.end(), [](const Finger& f) { return !f.lifted; });
-      if (first != fingers.end()) input_.pointerPosition = first->position;
-      else if (e.type == SDL_FINGERUP) input_.pointerPosition = p;
+      if (first != fingers.end())
+        input_.pointerPosition = first->position;
+      else if (e.type == SDL_FINGERUP)
+        input_.pointerPosition = p;
       updatePointerButton();
       return true;
     }
@@ -130,8 +135,10 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       return true;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) setWindowSize(e.window.data1, e.window.data2);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        setWindowSize(e.window.data1, e.window.data2);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        releaseAll();
       return false;
     default:
       return false;

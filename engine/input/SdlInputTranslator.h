@@ -79,7 +79,7 @@ class SdlInputTranslator {
   Reporter reporter_;
   Mapping mapping_;
   int windowWidth_ = 1280, windowHeight_ = 720;
-  std::set<int> keys_;     // scancodes held
+  std::set<int> keys_;         // scancodes held
   uint32_t mouseButtons_ = 0;  // bit per SDL mouse button
   std::map<int, Pad> pads_;    // by joystick instance id
   bool initedControllers_ = false;

@@ -28,7 +28,7 @@ class TouchControl : public Component {
     std::map<std::string, float> axes;
   };
 
-  glm::vec2 center{0.f, 0.f};   // reference pixels
+  glm::vec2 center{0.f, 0.f};    // reference pixels
   glm::vec2 size{160.f, 160.f};  // reference pixels; the area that takes touches
 
   // True when a point (reference pixels) lies inside the rectangle.

@@ -42,7 +42,7 @@ class TouchControls : public Subsystem {
 
  private:
   std::vector<TouchControl*> controls_;
-  std::map<int64_t, TouchControl*> captures_;  // finger -> control (null: touched elsewhere)
+  std::map<int64_t, TouchControl*> captures_;      // finger -> control (null: touched elsewhere)
   std::set<std::string> buttonNames_, axisNames_;  // every name written, to release them
   bool shown_ = false;
 };

@@ -63,10 +63,10 @@ class Collider2D : public Component {
   friend class PhysicsWorld2D;
   PhysicsWorld2D* physics_ = nullptr;
   Rigidbody2D* attached_ = nullptr;
-  b2Body* body_ = nullptr;        // the body holding the fixture
-  b2Body* ownStatic_ = nullptr;   // set when that body is this collider's own static body
+  b2Body* body_ = nullptr;       // the body holding the fixture
+  b2Body* ownStatic_ = nullptr;  // set when that body is this collider's own static body
   b2Fixture* fixture_ = nullptr;
-  std::size_t listIndex_ = 0;     // in the owner's collider list or the world's static list
+  std::size_t listIndex_ = 0;  // in the owner's collider list or the world's static list
   uint64_t serial_ = 0;
   uint64_t syncedVersion_ = 0;
   int layer_ = 0;

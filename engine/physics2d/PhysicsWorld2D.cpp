@@ -70,10 +70,14 @@ struct BuiltShape {
   b2ChainShape chain;
   const b2Shape* shape() const {
     switch (kind) {
-      case ColliderShape2D::Kind::Polygon: return &polygon;
-      case ColliderShape2D::Kind::Circle: return &circle;
-      case ColliderShape2D::Kind::Edge: return &edge;
-      case ColliderShape2D::Kind::Chain: return &chain;
+      case ColliderShape2D::Kind::Polygon:
+        return &polygon;
+      case ColliderShape2D::Kind::Circle:
+        return &circle;
+      case ColliderShape2D::Kind::Edge:
+        return &edge;
+      case ColliderShape2D::Kind::Chain:
+        return &chain;
     }
     return &polygon;
   }
@@ -231,7 +235,8 @@ void PhysicsWorld2D::addBody(Rigidbody2D& rb) {
       for (const auto& comp : x.components())
         if (auto* other = dynamic_cast<Rigidbody2D*>(comp.get()); other && other->body_) return;
     for (const auto& comp : x.components())
-      if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->registered_ && c->physics_ == this && c->attached_ != &rb)
+      if (auto* c = dynamic_cast<Collider2D*>(comp.get());
+          c && c->registered_ && c->physics_ == this && c->attached_ != &rb)
         moving.push_back(c);
     for (const auto& ch : x.children()) walk(*ch, false);
   };
@@ -431,13 +436,21 @@ void PhysicsWorld2D::updateShape(Collider2D& c) {
   BuiltShape s;
   bool ok = bodySpaceShape(c, s);
   if (ok && c.fixture_ && sameShape(s.points, c.builtPoints_) && s.radius == c.builtRadius_) return;
-  if (ok && c.fixture_ && s.kind != ColliderShape2D::Kind::Chain && c.fixture_->GetShape()->GetType() == s.shape()->GetType()) {
+  if (ok && c.fixture_ && s.kind != ColliderShape2D::Kind::Chain &&
+      c.fixture_->GetShape()->GetType() == s.shape()->GetType()) {
     // In place, so contacts in progress carry on (a mirrored enemy stays inside a trigger).
     switch (s.kind) {
-      case ColliderShape2D::Kind::Polygon: *static_cast<b2PolygonShape*>(c.fixture_->GetShape()) = s.polygon; break;
-      case ColliderShape2D::Kind::Circle: *static_cast<b2CircleShape*>(c.fixture_->GetShape()) = s.circle; break;
-      case ColliderShape2D::Kind::Edge: *static_cast<b2EdgeShape*>(c.fixture_->GetShape()) = s.edge; break;
-      case ColliderShape2D::Kind::Chain: break;
+      case ColliderShape2D::Kind::Polygon:
+        *static_cast<b2PolygonShape*>(c.fixture_->GetShape()) = s.polygon;
+        break;
+      case ColliderShape2D::Kind::Circle:
+        *static_cast<b2CircleShape*>(c.fixture_->GetShape()) = s.circle;
+        break;
+      case ColliderShape2D::Kind::Edge:
+        *static_cast<b2EdgeShape*>(c.fixture_->GetShape()) = s.edge;
+        break;
+      case ColliderShape2D::Kind::Chain:
+        break;
     }
     c.builtPoints_ = s.points;
     c.builtRadius_ = s.radius;
@@ -609,9 +622,15 @@ void PhysicsWorld2D::deliver(Collider2D& receiver, Collider2D& other, const Even
       if (!comp || !comp->isActiveAndEnabled() || o->isDestroyPending()) continue;
       if (!contact.otherObject || contact.otherObject->isDestroyed()) return;
       switch (e.kind) {
-        case Event::TriggerEnter: world_.guarded(comp, "onTriggerEnter", [&] { comp->onTriggerEnter(contact); }); break;
-        case Event::TriggerExit: world_.guarded(comp, "onTriggerExit", [&] { comp->onTriggerExit(contact); }); break;
-        case Event::Collision: world_.guarded(comp, "onCollisionEnter", [&] { comp->onCollisionEnter(contact); }); break;
+        case Event::TriggerEnter:
+          world_.guarded(comp, "onTriggerEnter", [&] { comp->onTriggerEnter(contact); });
+          break;
+        case Event::TriggerExit:
+          world_.guarded(comp, "onTriggerExit", [&] { comp->onTriggerExit(contact); });
+          break;
+        case Event::Collision:
+          world_.guarded(comp, "onCollisionEnter", [&] { comp->onCollisionEnter(contact); });
+          break;
       }
     }
   }
@@ -657,7 +676,8 @@ void PhysicsWorld2D::overlapPointAll(const glm::vec2& point, uint32_t mask, std:
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
   queryAABB(point, point, mask, out);
   b2Vec2 p = toB2(point);
-  out.erase(std::remove_if(out.begin(), out.end(), [&](Collider2D* c) { return !c->fixture_->TestPoint(p); }), out.end());
+  out.erase(std::remove_if(out.begin(), out.end(), [&](Collider2D* c) { return !c->fixture_->TestPoint(p); }),
+            out.end());
   std::sort(out.begin(), out.end(), bySerial);
 }
 
@@ -740,11 +760,14 @@ std::vector<RaycastHit2D> PhysicsWorld2D::linecastAll(const glm::vec2& from, con
   b2_->RayCast(&cb, toB2(from), toB2(to));
   // A chain reports each child it crosses; keep the nearest crossing per collider.
   std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-    return a.collider->serial() != b.collider->serial() ? a.collider->serial() < b.collider->serial() : a.fraction < b.fraction;
+    return a.collider->serial() != b.collider->serial() ? a.collider->serial() < b.collider->serial()
+                                                        : a.fraction < b.fraction;
   });
-  hits.erase(std::unique(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.collider == b.collider; }),
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.collider == b.collider; }),
              hits.end());
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
   // A start point inside a solid shape is a hit too (Box2D ray casts ignore shapes they start in).
   std::vector<Collider2D*> inside = overlapPointAll(from, mask);
   for (auto it = inside.rbegin(); it != inside.rend(); ++it)

@@ -33,8 +33,10 @@ glm::vec2 Rigidbody2D::getVelocity() const {
 }
 
 void Rigidbody2D::setVelocity(const glm::vec2& v) {
-  if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
-  else velocity = v;
+  if (body_)
+    body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+  else
+    velocity = v;
 }
 
 float Rigidbody2D::getAngularVelocity() const {
@@ -42,20 +44,26 @@ float Rigidbody2D::getAngularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-  if (body_) body_->SetAngularVelocity(glm::radians(degreesPerSecond));
-  else angularVelocity = degreesPerSecond;
+  if (body_)
+    body_->SetAngularVelocity(glm::radians(degreesPerSecond));
+  else
+    angularVelocity = degreesPerSecond;
 }
 
 void Rigidbody2D::addForce(const glm::vec2& force, ForceMode2D mode) {
   if (!body_) return;  // a body out of play takes no forces
-  if (mode == ForceMode2D::Force) body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
-  else body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+  if (mode == ForceMode2D::Force)
+    body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+  else
+    body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
   if (!body_) return;
-  if (mode == ForceMode2D::Force) body_->ApplyTorque(torque, true);
-  else body_->ApplyAngularImpulse(torque, true);
+  if (mode == ForceMode2D::Force)
+    body_->ApplyTorque(torque, true);
+  else
+    body_->ApplyAngularImpulse(torque, true);
 }
 
 float Rigidbody2D::getMass() const {

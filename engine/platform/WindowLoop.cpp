@@ -20,9 +20,12 @@ long WindowLoop::run(const std::function<bool(double)>& frame) {
     if (beforeEvents) beforeEvents();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) quit_ = true;
-      else if (isFullscreenToggle(e)) target_.setFullscreen(!target_.isFullscreen());
-      else if (onEvent) onEvent(e);
+      if (e.type == SDL_QUIT)
+        quit_ = true;
+      else if (isFullscreenToggle(e))
+        target_.setFullscreen(!target_.isFullscreen());
+      else if (onEvent)
+        onEvent(e);
     }
     if (quit_) break;
     Uint64 now = SDL_GetPerformanceCounter();

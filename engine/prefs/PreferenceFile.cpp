@@ -18,8 +18,7 @@ namespace {
 
 // Single-precision numbers so that floats are printed with the shortest round-trip digits and
 // parsed with strtof: going through double could round a second time.
-using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 std::string errnoText() { return std::strerror(errno); }
 
@@ -35,16 +34,14 @@ std::string jsonMessage(const std::exception& e) {
 
 std::string quoted(const std::string& key) { return FloatJson(key).dump(); }
 
-bool decodeValue(const std::string& key, const FloatJson& item, PreferenceStore::Entry* entry,
-                 std::string* error) {
+bool decodeValue(const std::string& key, const FloatJson& item, PreferenceStore::Entry* entry, std::string* error) {
   const std::string where = "value " + quoted(key) + ": ";
   if (!item.is_object()) {
     *error = where + "expected an object with \"type\" and \"value\", found " + item.type_name();
     return false;
   }
   auto type = item.find("type");
-  if (type == item.end() || !type->is_string() ||
-      (*type != "int" && *type != "float")) {
+  if (type == item.end() || !type->is_string() || (*type != "int" && *type != "float")) {
     *error = where + "\"type\" must be \"int\" or \"float\"";
     return false;
   }
@@ -112,8 +109,7 @@ std::string PreferenceFile::encode(const std::vector<PreferenceStore::Entry>& en
   return text;
 }
 
-bool PreferenceFile::decode(const std::string& text, std::vector<PreferenceStore::Entry>* entries,
-                            std::string* error) {
+bool PreferenceFile::decode(const std::string& text, std::vector<PreferenceStore::Entry>* entries, std::string* error) {
   entries->clear();
   FloatJson root;
   try {
@@ -153,8 +149,7 @@ bool PreferenceFile::decode(const std::string& text, std::vector<PreferenceStore
   return true;
 }
 
-PreferenceFile::ReadResult PreferenceFile::read(const std::string& path, std::string* text,
-                                                std::string* error) {
+PreferenceFile::ReadResult PreferenceFile::read(const std::string& path, std::string* text, std::string* error) {
   text->clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -178,8 +173,8 @@ PreferenceFile::ReadResult PreferenceFile::read(const std::string& path, std::st
   return ReadResult::Read;
 }
 
-bool PreferenceFile::writeAtomically(const std::string& folder, const std::string& name,
-                                     const std::string& text, std::string* error) {
+bool PreferenceFile::writeAtomically(const std::string& folder, const std::string& name, const std::string& text,
+                                     std::string* error) {
   const std::string path = folder + "/" + name;
   const std::string temporary = folder + "/" + temporaryName(name);
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -285,8 +280,8 @@ bool PreferenceFile::isValidUtf8(const std::string& text) {
       if ((s[i + k] & 0xC0) != 0x80) return false;
       codePoint = (codePoint << 6) | (s[i + k] & 0x3F);
     }
-    if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) ||
-        codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
       return false;
     }
     i += length;

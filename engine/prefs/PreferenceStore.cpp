@@ -104,12 +104,12 @@ bool PreferenceStore::load(std::string* error) {
     std::string keptAs;
     std::string moveError;
     if (!PreferenceFile::moveAside(path, &keptAs, &moveError)) {
-      *error = "the stored preferences file " + path + " is broken (" + problem +
-               ") and cannot be kept aside (" + moveError + ")";
+      *error = "the stored preferences file " + path + " is broken (" + problem + ") and cannot be kept aside (" +
+               moveError + ")";
       return false;
     }
-    report(true, "the stored preferences file " + path + " is broken (" + problem +
-                     "); it was kept as " + keptAs + " and the game starts with default preferences");
+    report(true, "the stored preferences file " + path + " is broken (" + problem + "); it was kept as " + keptAs +
+                     " and the game starts with default preferences");
     return true;
   }
   // Values set before open() are newer than the file's and stay.
@@ -140,31 +140,24 @@ bool PreferenceStore::isOpen() const { return lock_ != nullptr; }
 
 const std::string& PreferenceStore::folder() const { return folder_; }
 
-std::string PreferenceStore::filePath() const {
-  return folder_.empty() ? std::string() : folder_ + "/" + fileName();
-}
+std::string PreferenceStore::filePath() const { return folder_.empty() ? std::string() : folder_ + "/" + fileName(); }
 
 int32_t PreferenceStore::getInt(const std::string& key, int32_t defaultValue) const {
   auto it = values_.find(key);
-  return it != values_.end() && it->second.type == ValueType::Int ? it->second.intValue
-                                                                  : defaultValue;
+  return it != values_.end() && it->second.type == ValueType::Int ? it->second.intValue : defaultValue;
 }
 
 float PreferenceStore::getFloat(const std::string& key, float defaultValue) const {
   auto it = values_.find(key);
-  return it != values_.end() && it->second.type == ValueType::Float ? it->second.floatValue
-                                                                    : defaultValue;
+  return it != values_.end() && it->second.type == ValueType::Float ? it->second.floatValue : defaultValue;
 }
 
-void PreferenceStore::setInt(const std::string& key, int32_t v) {
-  store(key, Value{ValueType::Int, v, 0.f});
-}
+void PreferenceStore::setInt(const std::string& key, int32_t v) { store(key, Value{ValueType::Int, v, 0.f}); }
 
 void PreferenceStore::setFloat(const std::string& key, float v) {
   if (!std::isfinite(v)) {
-    report(true, "refused to store " + std::string(std::isnan(v) ? "NaN" : "an infinite float") +
-                     " under key \"" + (PreferenceFile::isValidUtf8(key) ? key : keyBytes(key)) +
-                     "\": only finite floats can be stored");
+    report(true, "refused to store " + std::string(std::isnan(v) ? "NaN" : "an infinite float") + " under key \"" +
+                     (PreferenceFile::isValidUtf8(key) ? key : keyBytes(key)) + "\": only finite floats can be stored");
     return;
   }
   store(key, Value{ValueType::Float, 0, v});
@@ -216,8 +209,7 @@ bool PreferenceStore::write(bool reportRepeats) {
   hasAttemptedWrite_ = true;
   lastWriteTime_ = lastTickTime_;
   std::string error;
-  if (!PreferenceFile::writeAtomically(folder_, fileName(), PreferenceFile::encode(entries()),
-                                       &error)) {
+  if (!PreferenceFile::writeAtomically(folder_, fileName(), PreferenceFile::encode(entries()), &error)) {
     std::string line = "cannot save the preferences: " + error;
     if (reportRepeats || line != lastWriteError_) report(true, line);
     lastWriteError_ = line;
@@ -257,8 +249,8 @@ std::string PreferenceStore::defaultFolder(const std::string& appId) {
     struct passwd entry;
     struct passwd* result = nullptr;
     char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &result) == 0 && result &&
-        result->pw_dir && result->pw_dir[0] != '\0') {
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &result) == 0 && result && result->pw_dir &&
+        result->pw_dir[0] != '\0') {
       home = result->pw_dir;
     }
   }

@@ -16,7 +16,7 @@ class StoreLock;
 // and flush(); every write replaces the file atomically, so a crash leaves the old or the
 // new file, never a torn one. One process at a time owns a store folder.
 class PreferenceStore {
-public:
+ public:
   enum class ValueType { Int, Float };
   // One stored value; the field that does not match `type` is zero.
   struct Entry {
@@ -83,7 +83,7 @@ public:
   // empty when no home folder can be found.
   static std::string defaultFolder(const std::string& appId);
 
-private:
+ private:
   struct Value {
     ValueType type;
     int32_t intValue;

@@ -44,8 +44,7 @@ bool StoreLock::acquire(const std::string& folder, std::string* error) {
     int lockErrno = errno;
     if (lockErrno == EWOULDBLOCK) {
       long pid = readHolderPid(fd);
-      *error = "the stored preferences in " + folder +
-               " are in use by another running copy of the game (" +
+      *error = "the stored preferences in " + folder + " are in use by another running copy of the game (" +
                (pid > 0 ? "pid " + std::to_string(pid) : std::string("pid unknown")) + ")";
     } else {
       *error = "cannot lock " + path + ": " + std::strerror(lockErrno);

@@ -8,7 +8,7 @@ namespace engine {
 // file in the folder that also records the owner's pid. The kernel drops the lock when the
 // owner exits, even when it is killed, so a crash never leaves the folder locked.
 class StoreLock {
-public:
+ public:
   StoreLock() = default;
   // Releases the lock when held.
   ~StoreLock();
@@ -26,7 +26,7 @@ public:
   // Name of the lock file inside the folder.
   static const char* fileName();
 
-private:
+ private:
   int fd_ = -1;
 };
 

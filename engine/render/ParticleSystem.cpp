@@ -43,9 +43,9 @@ void ParticleSystem::simulate(float dt, float gravityY) {
     p.velocity.y += gravityY * gravityModifier * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!playing_ || dt == 0.f) return;
   float cycle = std::max(duration, 1e-3f);
   float from = cycleTime_, to = cycleTime_ + dt;

@@ -23,8 +23,7 @@ PixelImage PixelImage::fromSurface(SDL_Surface* surface) {
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
     std::memcpy(&image.pixels_[size_t(y) * size_t(argb->w)],
-                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
-                size_t(argb->w) * 4);
+                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch), size_t(argb->w) * 4);
   }
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
@@ -47,8 +46,8 @@ bool PixelImage::savePng(const std::string& path) const {
     return false;
   }
   // The surface borrows our pixels; IMG_SavePNG only reads them.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_, height_, 32,
+                                                            width_ * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot wrap pixels: %s", path.c_str(), SDL_GetError());
     return false;

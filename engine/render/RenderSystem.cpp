@@ -76,9 +76,12 @@ void RenderSystem::drawFrame() {
     for (const auto& c : o.components()) {
       if (!c->enabled() || c->isDestroyed()) continue;
       Component* raw = c.get();
-      if (auto* s = dynamic_cast<SpriteRenderer*>(raw)) drawSprite(*s);
-      else if (auto* t = dynamic_cast<TrailRenderer*>(raw)) drawTrail(*t, now);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(raw)) drawParticles(*p);
+      if (auto* s = dynamic_cast<SpriteRenderer*>(raw))
+        drawSprite(*s);
+      else if (auto* t = dynamic_cast<TrailRenderer*>(raw))
+        drawTrail(*t, now);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(raw))
+        drawParticles(*p);
     }
   });
   batch_.end(r);

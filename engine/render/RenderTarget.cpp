@@ -13,11 +13,11 @@ std::unique_ptr<RenderTarget> RenderTarget::createWindow(const RenderTargetDef& 
   Uint32 windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) windowFlags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  target->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     def.width, def.height, windowFlags);
+  target->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                     def.height, windowFlags);
   if (!target->window_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot open a %dx%d window: %s", def.width,
-                 def.height, SDL_GetError());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot open a %dx%d window: %s", def.width, def.height,
+                 SDL_GetError());
     return nullptr;
   }
   const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -103,8 +103,8 @@ PixelImage RenderTarget::readPixels() const {
   SDL_Rect oldViewport;
   SDL_RenderGetViewport(renderer_, &oldViewport);
   SDL_RenderSetViewport(renderer_, nullptr);
-  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels().data(),
-                                      image.width() * 4);
+  const int rc =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels().data(), image.width() * 4);
   SDL_RenderSetViewport(renderer_, &oldViewport);
   if (rc != 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot read pixels: %s", SDL_GetError());

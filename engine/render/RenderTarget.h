@@ -12,7 +12,7 @@ namespace engine {
 // Creation settings of a window target.
 struct RenderTargetDef {
   std::string title = "Velorra";
-  int width = 1280;        // window size in screen pixels
+  int width = 1280;  // window size in screen pixels
   int height = 720;
   bool resizable = true;
   bool vsync = true;

@@ -89,8 +89,8 @@ void SpriteBatch::drawTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color 
   drawScreenTriangle(toScreen(a), toScreen(b), toScreen(c), colour, layer, order);
 }
 
-void SpriteBatch::drawScreenTexture(const Texture* texture, const SDL_FRect& dest, SDL_Color tint, int layer,
-                                    int order, const SDL_Rect* source) {
+void SpriteBatch::drawScreenTexture(const Texture* texture, const SDL_FRect& dest, SDL_Color tint, int layer, int order,
+                                    const SDL_Rect* source) {
   float u0 = 0.0f, u1 = 1.0f, v0 = 0.0f, v1 = 1.0f;
   if (texture && source && texture->width() > 0 && texture->height() > 0) {
     const float tw = float(texture->width()), th = float(texture->height());
@@ -109,8 +109,7 @@ void SpriteBatch::drawScreenTexture(const Texture* texture, const SDL_FRect& des
   pushQuad(texture ? texture->sdl() : nullptr, v, layer, order);
 }
 
-void SpriteBatch::drawScreenTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color colour, int layer,
-                                     int order) {
+void SpriteBatch::drawScreenTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color colour, int layer, int order) {
   const SDL_Vertex v[3] = {
       {{a.x, a.y}, colour, {0.0f, 0.0f}},
       {{b.x, b.y}, colour, {0.0f, 0.0f}},

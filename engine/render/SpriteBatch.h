@@ -14,14 +14,14 @@ namespace engine {
 // Where and how one quad is drawn. Draw order: lower `layer` first, then lower `order`,
 // then submission order.
 struct SpriteInstance {
-  glm::vec2 position{0.0f, 0.0f};    // world position of the pivot
-  float rotationDegrees = 0.0f;      // counter-clockwise about the pivot
-  glm::vec2 scale{1.0f, 1.0f};       // multiplies the sprite's size
-  bool flipX = false;                // mirror left-right (about the pivot)
-  bool flipY = false;                // mirror up-down
+  glm::vec2 position{0.0f, 0.0f};      // world position of the pivot
+  float rotationDegrees = 0.0f;        // counter-clockwise about the pivot
+  glm::vec2 scale{1.0f, 1.0f};         // multiplies the sprite's size
+  bool flipX = false;                  // mirror left-right (about the pivot)
+  bool flipY = false;                  // mirror up-down
   SDL_Color tint{255, 255, 255, 255};  // multiplies the texture; alpha fades
-  int layer = 0;                     // sorting layer index
-  int order = 0;                     // order within the layer
+  int layer = 0;                       // sorting layer index
+  int order = 0;                       // order within the layer
 };
 
 // Collects quads and triangles for one frame, sorts them and draws them with one

@@ -82,8 +82,7 @@ bool SpriteLibrary::loadManifest(const std::string& path) {
   return true;
 }
 
-bool SpriteLibrary::addSvg(const std::string& name, const std::string& path, float pixelsPerUnit,
-                           glm::vec2 pivot) {
+bool SpriteLibrary::addSvg(const std::string& name, const std::string& path, float pixelsPerUnit, glm::vec2 pivot) {
   auto entry = std::make_unique<Entry>();
   entry->sprite.name = name;
   entry->sprite.pivot = pivot;

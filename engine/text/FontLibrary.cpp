@@ -45,8 +45,7 @@ const std::string& FontLibrary::path(FontRole role) {
     if (resolved_[r].empty()) {
       std::string tried;
       for (const std::string& c : def_.candidates[r]) tried += " " + c;
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "FontLibrary: no font file for role %d; tried:%s", r,
-                   tried.c_str());
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "FontLibrary: no font file for role %d; tried:%s", r, tried.c_str());
     }
   }
   return resolved_[r];

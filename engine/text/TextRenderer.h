@@ -15,7 +15,7 @@ struct RenderedText {
   std::shared_ptr<Texture> texture;  // never null for results of TextRenderer::render
   int width = 0;                     // pixels
   int height = 0;
-  bool rightToLeft = false;          // the first paragraph's direction
+  bool rightToLeft = false;  // the first paragraph's direction
 };
 
 // Text to textures with a least-recently-used cache keyed by (text, font, size,

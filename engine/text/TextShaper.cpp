@@ -279,8 +279,8 @@ SDL_Surface* TextShaper::renderSurface(const std::string& text, const TextStyle&
 SDL_Surface* TextShaper::renderLayout(const TextLayout& layout, const TextStyle& style) {
   const Fonts fonts = fontsFor(style);
   if (!fonts.latin) return nullptr;
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(layout.width, 1),
-                                                       std::max(layout.height(), 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(layout.width, 1), std::max(layout.height(), 1), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
   if (!canvas) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: cannot allocate %dx%d text surface: %s", layout.width,
                  layout.height(), SDL_GetError());

@@ -12,10 +12,10 @@ namespace engine {
 
 // One stretch of a line with one direction and one font, ready to shape.
 struct TextRun {
-  std::string utf8;          // logical order; the shaper lays it out in `rightToLeft`
+  std::string utf8;  // logical order; the shaper lays it out in `rightToLeft`
   bool rightToLeft = false;
-  bool arabic = false;       // shaped with the Arabic font and script
-  int x = 0;                 // left edge within the line, pixels
+  bool arabic = false;  // shaped with the Arabic font and script
+  int x = 0;            // left edge within the line, pixels
   int width = 0;
 };
 

@@ -11,12 +11,12 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 // How a string is drawn.
 struct TextStyle {
-  int pixelSize = 24;                      // em size in pixels
+  int pixelSize = 24;  // em size in pixels
   bool bold = false;
   SDL_Color colour{255, 255, 255, 255};
   TextAlign align = TextAlign::Natural;
   TextVAlign valign = TextVAlign::Top;
-  int wrapWidth = 0;                       // pixels; 0 = break only at '\n'
+  int wrapWidth = 0;  // pixels; 0 = break only at '\n'
 };
 
 }  // namespace engine

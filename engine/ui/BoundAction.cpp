@@ -70,7 +70,8 @@ nlohmann::json valueToJson(const Value& v) {
 }
 
 void FieldCodec<BoundAction>::read(const nlohmann::json& j, BoundAction& v, LoadContext& ctx) {
-  if (!j.is_object()) throw FieldError("expected an action {target, component, operation, argument}, got " + jsonKind(j));
+  if (!j.is_object())
+    throw FieldError("expected an action {target, component, operation, argument}, got " + jsonKind(j));
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "argument")
       throw FieldError("unknown action key '" + it.key() + "'");

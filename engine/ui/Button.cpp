@@ -28,20 +28,28 @@ Button::State Button::state() const {
 
 const Color& Button::colorFor(State s) const {
   switch (s) {
-    case State::Highlighted: return highlightedColor;
-    case State::Pressed: return pressedColor;
-    case State::Disabled: return disabledColor;
-    default: return normalColor;
+    case State::Highlighted:
+      return highlightedColor;
+    case State::Pressed:
+      return pressedColor;
+    case State::Disabled:
+      return disabledColor;
+    default:
+      return normalColor;
   }
 }
 
 const std::string& Button::spriteFor(State s) const {
   static const std::string none;
   switch (s) {
-    case State::Highlighted: return highlightedSprite;
-    case State::Pressed: return pressedSprite;
-    case State::Disabled: return disabledSprite;
-    default: return none;
+    case State::Highlighted:
+      return highlightedSprite;
+    case State::Pressed:
+      return pressedSprite;
+    case State::Disabled:
+      return disabledSprite;
+    default:
+      return none;
   }
 }
 

@@ -16,7 +16,9 @@ glm::vec2 Canvas::sizeFor(int width, int height) const {
 }
 
 void Canvas::describe(TypeInfo<Canvas>& t) {
-  t.name("Canvas").field("referenceResolution", &Canvas::referenceResolution).field("sortingOrder", &Canvas::sortingOrder);
+  t.name("Canvas")
+      .field("referenceResolution", &Canvas::referenceResolution)
+      .field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace engine

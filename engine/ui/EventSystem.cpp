@@ -107,8 +107,10 @@ void EventSystem::onFrame() {
   if (!sendNavigationEvents) return;
   glm::vec2 axes{input->getAxis("H"), input->getAxis("V")};
   // One step per push of the stick or key: act when an axis crosses the half-way mark.
-  if (std::fabs(axes.x) > 0.5f && std::fabs(lastAxes_.x) <= 0.5f) navigate({axes.x > 0 ? 1.f : -1.f, 0.f});
-  else if (std::fabs(axes.y) > 0.5f && std::fabs(lastAxes_.y) <= 0.5f) navigate({0.f, axes.y > 0 ? 1.f : -1.f});
+  if (std::fabs(axes.x) > 0.5f && std::fabs(lastAxes_.x) <= 0.5f)
+    navigate({axes.x > 0 ? 1.f : -1.f, 0.f});
+  else if (std::fabs(axes.y) > 0.5f && std::fabs(lastAxes_.y) <= 0.5f)
+    navigate({0.f, axes.y > 0 ? 1.f : -1.f});
   lastAxes_ = axes;
   if (input->getButtonDown("Submit")) {
     if (SceneObject* s = selected_.get())

@@ -10,7 +10,9 @@ struct UiRect {
 
   glm::vec2 max() const { return min + size; }
   glm::vec2 centre() const { return min + size * 0.5f; }
-  bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
 };
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -33,10 +33,14 @@ SDL_Color toSdl(const Color& c, float alpha) {
 Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 TextAlign alignOf(int alignment) {
   switch (alignment) {
-    case 0: return TextAlign::Left;
-    case 1: return TextAlign::Centre;
-    case 2: return TextAlign::Right;
-    default: return TextAlign::Natural;
+    case 0:
+      return TextAlign::Left;
+    case 1:
+      return TextAlign::Centre;
+    case 2:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Natural;
   }
 }
 }  // namespace
@@ -193,9 +197,8 @@ void UiSystem::drawScreenTexts(RenderSystem& r) {
     if (t && t->enabled() && !t->text.empty() && o.activeInHierarchy()) labels.push_back(t);
   });
   // View-space labels stack by z: a label with a lower z (a shadow) lies behind.
-  std::stable_sort(labels.begin(), labels.end(), [](ScreenText* a, ScreenText* b) {
-    return a->object().position().z < b->object().position().z;
-  });
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](ScreenText* a, ScreenText* b) { return a->object().position().z < b->object().position().z; });
   for (ScreenText* t : labels) {
     glm::vec3 p = t->object().position();
     float x = float(port.x) + p.x * float(port.w) + t->pixelOffset.x * scale;

@@ -18,13 +18,9 @@ void CameraFollow::onFirstFrame() {
 
 void CameraFollow::onPhysicsStep() { TrackPlayer(); }
 
-bool CameraFollow::CheckXMargin() const {
-  return std::fabs(object().position().x - player->position().x) > xMargin;
-}
+bool CameraFollow::CheckXMargin() const { return std::fabs(object().position().x - player->position().x) > xMargin; }
 
-bool CameraFollow::CheckYMargin() const {
-  return std::fabs(object().position().y - player->position().y) > yMargin;
-}
+bool CameraFollow::CheckYMargin() const { return std::fabs(object().position().y - player->position().y) > yMargin; }
 
 void CameraFollow::TrackPlayer() {
   // Once the hero is gone the camera stays where it is.

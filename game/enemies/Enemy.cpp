@@ -18,8 +18,10 @@ void Enemy::onCreate() {
   frontCheck.reset(object().find("frontCheck"));
   score.reset(EnemyParts::findScore(world()));
   int level = world().requirePrefs().getInt("currentLevel", 0);
-  if (level >= 18) HP += 2;
-  else if (level >= 14) HP += 1;
+  if (level >= 18)
+    HP += 2;
+  else if (level >= 14)
+    HP += 1;
 }
 
 // A "Score" further down the scene file is not switched on yet at creation: look once more.
@@ -61,7 +63,8 @@ void Enemy::Death() {
   ren->sprite = deadEnemy;
   score->ScoreAdd++;
   dead = true;
-  if (auto* rb = object().getComponent<engine::Rigidbody2D>()) rb->addTorque(random().range(deathSpinMin, deathSpinMax));
+  if (auto* rb = object().getComponent<engine::Rigidbody2D>())
+    rb->addTorque(random().range(deathSpinMin, deathSpinMax));
   EnemyParts::makeCorpse(object());
   EnemyParts::dropGem(*this, GemSpawn);
 }

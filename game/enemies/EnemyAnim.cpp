@@ -35,8 +35,10 @@ void EnemyAnim::Death() {
   dead = true;
   EnemyParts::makeCorpse(object());
   glm::vec3 at = object().position();
-  if (const engine::AudioClip* clip = random().pick(deathClips)) engine::AudioSource::playClipAtPoint(world(), *clip, at);
-  if (!hundredPointsUI.empty()) world().spawn(hundredPointsUI, at + glm::vec3(0.f, 1.5f, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+  if (const engine::AudioClip* clip = random().pick(deathClips))
+    engine::AudioSource::playClipAtPoint(world(), *clip, at);
+  if (!hundredPointsUI.empty())
+    world().spawn(hundredPointsUI, at + glm::vec3(0.f, 1.5f, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
   EnemyParts::dropGem(*this, GemSpawn);
 }
 

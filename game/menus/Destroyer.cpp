@@ -5,8 +5,10 @@
 
 void Destroyer::onCreate() {
   if (!destroyOnAwake) return;
-  if (findChild) world().destroy(&object().require(namedChild));
-  else world().destroy(&object(), awakeDestroyDelay);
+  if (findChild)
+    world().destroy(&object().require(namedChild));
+  else
+    world().destroy(&object(), awakeDestroyDelay);
 }
 
 void Destroyer::DestroyChildObject() {

@@ -4,8 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"

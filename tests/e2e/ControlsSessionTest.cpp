@@ -20,9 +20,8 @@ namespace {
 class Session : public testing::Test {
  protected:
   void SetUp() override {
-    prefs = fs::temp_directory_path() /
-            ("velorra-controls-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
+    prefs = fs::temp_directory_path() / ("velorra-controls-" + std::to_string(::getpid()) + "-" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(prefs);
     fs::create_directories(prefs);
   }
@@ -57,8 +56,11 @@ TEST_F(Session, ProjectBindingsGiveTheStandardNames) {
     SDL_Scancode key;
     const char* button;
   };
-  const Case cases[] = {{SDL_SCANCODE_SPACE, "Jump"},   {SDL_SCANCODE_J, "Fire1"},      {SDL_SCANCODE_K, "Fire22"},
-                        {SDL_SCANCODE_RETURN, "Submit"}, {SDL_SCANCODE_ESCAPE, "Cancel"}};
+  const Case cases[] = {{SDL_SCANCODE_SPACE, "Jump"},
+                        {SDL_SCANCODE_J, "Fire1"},
+                        {SDL_SCANCODE_K, "Fire22"},
+                        {SDL_SCANCODE_RETURN, "Submit"},
+                        {SDL_SCANCODE_ESCAPE, "Cancel"}};
   for (const Case& c : cases) {
     session.input().beginFrame();
     press(c.key, true);

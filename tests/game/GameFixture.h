@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/physics2d/BoxCollider2D.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -28,8 +28,10 @@ class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
     world.log.echo = false;
-    world.project.layers = {"Default", "UI", "Ground", "Snake", "Enemies", "Player", "Pickups", "Projectiles", "Effects"};
-    world.project.tags = {"Untagged", "Player", "Enemy", "Obstacle", "ground", "GameController", "MainCamera", "HealthBar"};
+    world.project.layers = {"Default", "UI",      "Ground",      "Snake",  "Enemies",
+                            "Player",  "Pickups", "Projectiles", "Effects"};
+    world.project.tags = {"Untagged", "Player",         "Enemy",      "Obstacle",
+                          "ground",   "GameController", "MainCamera", "HealthBar"};
     world.project.collides.assign(world.project.layers.size(), 0xffffffffu);
     int shots = layer("Projectiles");
     world.project.collides[shots] &= ~(1u << shots);

@@ -22,7 +22,9 @@ class Listener : public Component {
   std::vector<std::string> calls;
   void Spawn(int n) { calls.push_back("Spawn " + std::to_string(n)); }
   void Hurt() { calls.push_back("Hurt"); }
-  static void describe(TypeInfo<Listener>& t) { t.name("Listener").op("Spawn", &Listener::Spawn).op("Hurt", &Listener::Hurt); }
+  static void describe(TypeInfo<Listener>& t) {
+    t.name("Listener").op("Spawn", &Listener::Spawn).op("Hurt", &Listener::Hurt);
+  }
 };
 
 constexpr const char* kBounce = R"J({"length": 1, "curves": [
@@ -63,8 +65,8 @@ TEST_F(Anim, ClipSampledAtATimePosesObjectAndChildren) {
     const char* sprite;
     bool active;
   };
-  const Case cases[] = {{0.f, 0.f, 1.f, "a", true},   {0.25f, 1.f, 0.75f, "a", true}, {0.5f, 2.f, 0.5f, "b", true},
-                        {0.95f, 0.2f, 0.05f, "b", false}, {-1.f, 0.f, 1.f, "a", true},  {7.f, 0.f, 0.f, "b", false}};
+  const Case cases[] = {{0.f, 0.f, 1.f, "a", true},       {0.25f, 1.f, 0.75f, "a", true}, {0.5f, 2.f, 0.5f, "b", true},
+                        {0.95f, 0.2f, 0.05f, "b", false}, {-1.f, 0.f, 1.f, "a", true},    {7.f, 0.f, 0.f, "b", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
     // One curve names a child that does not exist: counted, not fatal.
@@ -152,10 +154,12 @@ class AnimatorTest : public Anim {
  protected:
   void SetUp() override {
     Anim::SetUp();
-    library.addClipText("Idle", R"({"length": 1, "loop": true, "curves": [{"property": "position.x", "keys": [[0, 0]]}]})");
+    library.addClipText("Idle",
+                        R"({"length": 1, "loop": true, "curves": [{"property": "position.x", "keys": [[0, 0]]}]})");
     library.addClipText("Jump", R"({"length": 0.5, "curves": [{"property": "position.x", "keys": [[0, 1]]}],
       "events": [{"time": 0.2, "operation": "Spawn", "argument": 7}]})");
-    library.addClipText("Run", R"({"length": 1, "loop": true, "curves": [{"property": "position.x", "keys": [[0, 2]]}]})");
+    library.addClipText("Run",
+                        R"({"length": 1, "loop": true, "curves": [{"property": "position.x", "keys": [[0, 2]]}]})");
     library.addClipText("Die", R"({"length": 1, "curves": [{"property": "position.x", "keys": [[0, 3]]}]})");
     library.addControllerText("Hero", R"({"defaultState": "Idle",
       "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Jump", "clip": "Jump"}, {"name": "Run", "clip": "Run"},
@@ -203,11 +207,14 @@ TEST_F(AnimatorTest, TriggerTransitionExitTimeAndAnyState) {
 }
 
 TEST_F(AnimatorTest, ControllerErrorsAreLoggedOnce) {
-  EXPECT_THROW(library.addControllerText("Bad", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})"),
-               ContentError);
+  EXPECT_THROW(
+      library.addControllerText(
+          "Bad", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})"),
+      ContentError);
   EXPECT_THROW(library.addControllerText("Bad", R"({"states": []})"), ContentError);
-  EXPECT_THROW(library.addControllerText("Bad", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})"),
-               ContentError);
+  EXPECT_THROW(
+      library.addControllerText("Bad", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})"),
+      ContentError);
   animator->controller = "Unknown";
   frames(3);
   int lines = 0;
@@ -227,7 +234,8 @@ TEST(ShippedAnimations, AllLoad) {
   world.log.echo = false;
   AnimationLibrary library(world, VELORRA_SOURCE_CONTENT);
   int files = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(VELORRA_SOURCE_CONTENT) + "/animations")) {
+  for (const auto& e :
+       std::filesystem::recursive_directory_iterator(std::string(VELORRA_SOURCE_CONTENT) + "/animations")) {
     std::string name = e.path().filename().string();
     auto cut = [&](const std::string& suffix) {
       return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0

@@ -17,87 +17,87 @@ using engine::AudioDevice;
 namespace {
 
 struct Reports {
-    std::vector<std::string> lines;
-    engine::AudioReporter reporter() {
-        return [this](const std::string& m) { lines.push_back(m); };
-    }
+  std::vector<std::string> lines;
+  engine::AudioReporter reporter() {
+    return [this](const std::string& m) { lines.push_back(m); };
+  }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AudioDevice, DummyDriverRunsTheMixerAndSaysItIsSilentOnce) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    Reports reports;
-    AudioDevice device(reports.reporter());
-    ASSERT_TRUE(device.open());
-    EXPECT_TRUE(device.isOpen());
-    EXPECT_TRUE(device.isSilent());
-    EXPECT_EQ(device.driverName(), "dummy");
-    device.close();
-    EXPECT_FALSE(device.isOpen());
-    ASSERT_TRUE(device.open());
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_EQ(reports.lines[0], "audio: no sound device, running silent");
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Reports reports;
+  AudioDevice device(reports.reporter());
+  ASSERT_TRUE(device.open());
+  EXPECT_TRUE(device.isOpen());
+  EXPECT_TRUE(device.isSilent());
+  EXPECT_EQ(device.driverName(), "dummy");
+  device.close();
+  EXPECT_FALSE(device.isOpen());
+  ASSERT_TRUE(device.open());
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_EQ(reports.lines[0], "audio: no sound device, running silent");
 }
 
 TEST(AudioDevice, UnusableDriverFallsBackToDummyAndLeavesTheChoiceAlone) {
-    Reports reports;
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
-        AudioDevice device(reports.reporter());
-        ASSERT_TRUE(device.open());
-        EXPECT_EQ(device.driverName(), "dummy");
-        ASSERT_EQ(reports.lines.size(), 1u);
-        EXPECT_EQ(reports.lines[0].rfind("audio: no sound device, running silent", 0), 0u);
-    }
-    // The fallback must not stick: the next device honours SDL_AUDIODRIVER again.
-    const std::string file = testing::TempDir() + "velorra_fallback.raw";
+  Reports reports;
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    AudioDevice device(reports.reporter());
+    ASSERT_TRUE(device.open());
+    EXPECT_EQ(device.driverName(), "dummy");
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_EQ(reports.lines[0].rfind("audio: no sound device, running silent", 0), 0u);
+  }
+  // The fallback must not stick: the next device honours SDL_AUDIODRIVER again.
+  const std::string file = testing::TempDir() + "velorra_fallback.raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
+  AudioDevice device;
+  ASSERT_TRUE(device.open());
+  EXPECT_EQ(device.driverName(), "disk");
+  EXPECT_FALSE(device.isSilent());
+  device.close();
+  std::remove(file.c_str());
+}
+
+TEST(AudioDevice, OnlyOneOpensAtATime) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioDevice first;
+  ASSERT_TRUE(first.open());
+  Reports reports;
+  AudioDevice second(reports.reporter());
+  EXPECT_FALSE(second.open());
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_NE(reports.lines[0].find("already open"), std::string::npos);
+}
+
+TEST(AudioDevice, PlayedShotReachesTheDiskDriverOutput) {
+  const std::string file = testing::TempDir() + "velorra_shot.raw";
+  std::remove(file.c_str());
+  {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
     AudioDevice device;
     ASSERT_TRUE(device.open());
-    EXPECT_EQ(device.driverName(), "disk");
-    EXPECT_FALSE(device.isSilent());
-    device.close();
-    std::remove(file.c_str());
-}
-
-TEST(AudioDevice, OnlyOneOpensAtATime) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    AudioDevice first;
-    ASSERT_TRUE(first.open());
-    Reports reports;
-    AudioDevice second(reports.reporter());
-    EXPECT_FALSE(second.open());
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_NE(reports.lines[0].find("already open"), std::string::npos);
-}
-
-TEST(AudioDevice, PlayedShotReachesTheDiskDriverOutput) {
-    const std::string file = testing::TempDir() + "velorra_shot.raw";
-    std::remove(file.c_str());
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
-        AudioDevice device;
-        ASSERT_TRUE(device.open());
-        engine::Mixer mixer;
-        engine::SoundLibrary library(VELORRA_SOUNDS_DIR);
-        const engine::SoundClip shot = library.load("shot");
-        ASSERT_FALSE(shot.isEmpty());
-        ASSERT_TRUE(mixer.play(shot).isValid());
-        audiotest::sleepSeconds(shot.seconds() + 0.15);
-    }
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in) << file;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 44100u); // a quarter second of S16 stereo at least
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int16_t v;
-        std::memcpy(&v, &bytes[i], 2);
-        peak = std::max(peak, std::abs(int(v)));
-    }
-    EXPECT_GT(peak, 8000);
-    std::remove(file.c_str());
+    engine::Mixer mixer;
+    engine::SoundLibrary library(VELORRA_SOUNDS_DIR);
+    const engine::SoundClip shot = library.load("shot");
+    ASSERT_FALSE(shot.isEmpty());
+    ASSERT_TRUE(mixer.play(shot).isValid());
+    audiotest::sleepSeconds(shot.seconds() + 0.15);
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44100u);  // a quarter second of S16 stereo at least
+  int peak = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int16_t v;
+    std::memcpy(&v, &bytes[i], 2);
+    peak = std::max(peak, std::abs(int(v)));
+  }
+  EXPECT_GT(peak, 8000);
+  std::remove(file.c_str());
 }

@@ -3,10 +3,10 @@
 
 #include "AudioTestEnv.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,10 @@ TEST_F(Sources, VolumesAndGroupsThatSilenceOrNot) {
     s->play();
     EXPECT_TRUE(s->isPlaying()) << c.what << ": a silent source still plays";
     listen();
-    if (c.audible) EXPECT_GT(capture->peak(), 500) << c.what;
-    else EXPECT_EQ(capture->peak(), 0) << c.what;
+    if (c.audible)
+      EXPECT_GT(capture->peak(), 500) << c.what;
+    else
+      EXPECT_EQ(capture->peak(), 0) << c.what;
     w.destroy(&s->object());
     w.runFrame(0.016);
   }
@@ -231,11 +233,8 @@ TEST(AudioClipField, NamesAreCheckedAgainstTheSoundsFolder) {
     const char* clip;
   };
   const Case cases[] = {
-      {R"("jump")", true, "jump"},
-      {"null", true, ""},
-      {R"("nosuch")", false, ""},
-      {R"("../sprites/x")", false, ""},
-      {"3", false, ""},
+      {R"("jump")", true, "jump"},      {"null", true, ""}, {R"("nosuch")", false, ""},
+      {R"("../sprites/x")", false, ""}, {"3", false, ""},
   };
   for (const Case& c : cases) {
     engine::World w;
@@ -245,10 +244,13 @@ TEST(AudioClipField, NamesAreCheckedAgainstTheSoundsFolder) {
     w.types.add<AudioSource>();
     engine::ContentLibrary lib{"/nonexistent"};
     lib.addSceneText("S", std::string(R"({"objects": [{"name": "Sound", "components": [{"type": "AudioSource",
-        "fields": {"playOnAwake": false, "clip": )") + c.value + "}}]}]}");
+        "fields": {"playOnAwake": false, "clip": )") +
+                              c.value + "}}]}]}");
     w.content = &lib;
     EXPECT_EQ(w.loadSceneNow("S"), c.loads) << c.value;
-    if (c.loads) EXPECT_EQ(w.findByName("Sound")->getComponent<AudioSource>()->clip.name, c.clip);
-    else EXPECT_TRUE(w.log.contains("clip")) << "the field is named: " << c.value;
+    if (c.loads)
+      EXPECT_EQ(w.findByName("Sound")->getComponent<AudioSource>()->clip.name, c.clip);
+    else
+      EXPECT_TRUE(w.log.contains("clip")) << "the field is named: " << c.value;
   }
 }

@@ -121,10 +121,10 @@ TEST_F(PlayerFile, OverridesOnlyTheNamesItGives) {
 
 TEST_F(PlayerFile, BrokenFileIsReportedIgnoredAndLeftAlone) {
   const char* broken[] = {
-      R"({"buttons": {"Jump": ["key:space"],)",               // cut off
-      R"({"buttons": {"Jump": ["key:warp"]}})",                // unknown key
-      R"({"buttons": {"Jump": ["key:up"]}, "volume": 3})",    // unknown section
-      R"({"touch": {"Fire1": {"button": "Missing"}}})",        // dangling link
+      R"({"buttons": {"Jump": ["key:space"],)",             // cut off
+      R"({"buttons": {"Jump": ["key:warp"]}})",             // unknown key
+      R"({"buttons": {"Jump": ["key:up"]}, "volume": 3})",  // unknown section
+      R"({"touch": {"Fire1": {"button": "Missing"}}})",     // dangling link
   };
   for (const char* text : broken) {
     write(text);

@@ -27,7 +27,9 @@ InputBindings bindings() {
                    "pad": "leftx", "deadZone": 0.2},
              "V": {"negative": ["key:s"], "positive": ["key:w"], "pad": "lefty", "invertPad": true}},
     "touch": {"Horizontal": {"axis": "H"}, "Fire1": {"button": "Fire1"}}
-  })"), "test", &error)) << error;
+  })"),
+                      "test", &error))
+      << error;
   return b;
 }
 
@@ -215,9 +217,8 @@ TEST_F(Gamepad, ButtonsSticksAndTriggersThroughTheBindings) {
     float expected;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, 32767, "H", 1.f},
-      {SDL_CONTROLLER_AXIS_LEFTX, -32767, "H", -1.f},
-      {SDL_CONTROLLER_AXIS_LEFTX, 6000, "H", 0.f},  // inside the dead zone
+      {SDL_CONTROLLER_AXIS_LEFTX, 32767, "H", 1.f},  {SDL_CONTROLLER_AXIS_LEFTX, -32767, "H", -1.f},
+      {SDL_CONTROLLER_AXIS_LEFTX, 6000, "H", 0.f},    // inside the dead zone
       {SDL_CONTROLLER_AXIS_LEFTX, 19660, "H", 0.5f},  // 0.6 rescaled past 0.2
       {SDL_CONTROLLER_AXIS_LEFTY, -32767, "V", 1.f},  // stick up is V positive
   };

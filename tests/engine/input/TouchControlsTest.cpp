@@ -23,7 +23,9 @@ class JumpReceiver : public engine::Component {
  public:
   int jumps = 0;
   void JumpButton() { ++jumps; }
-  static void describe(engine::TypeInfo<JumpReceiver>& t) { t.name("JumpReceiver").op("JumpButton", &JumpReceiver::JumpButton); }
+  static void describe(engine::TypeInfo<JumpReceiver>& t) {
+    t.name("JumpReceiver").op("JumpButton", &JumpReceiver::JumpButton);
+  }
 };
 
 // A world with a joystick at (200, 560) and the two fire buttons on the right, shown.
@@ -71,13 +73,10 @@ TEST_F(Controls, JoystickAxisFromTouchWithDeadZoneAndRange) {
   };
   const float part = (0.5f - 0.15f) / 0.85f;
   const Case cases[] = {
-      {{0, 0}, 0.f, 0.f},
-      {{10, 0}, 0.f, 10.f},        // inside the dead zone: the knob moves, the axis does not
-      {{35, 0}, part, 35.f},
-      {{-35, 0}, -part, -35.f},
-      {{70, 0}, 1.f, 70.f},
-      {{300, 0}, 1.f, 70.f},       // past the range: held at the rim
-      {{0, -70}, 0.f, 0.f},        // straight up
+      {{0, 0}, 0.f, 0.f},    {{10, 0}, 0.f, 10.f},  // inside the dead zone: the knob moves, the axis does not
+      {{35, 0}, part, 35.f}, {{-35, 0}, -part, -35.f},
+      {{70, 0}, 1.f, 70.f},  {{300, 0}, 1.f, 70.f},  // past the range: held at the rim
+      {{0, -70}, 0.f, 0.f},                          // straight up
   };
   frame([&] { input.setFinger(1, stick->center, true); });
   for (const Case& c : cases) {

@@ -107,5 +107,5 @@ TEST_F(Queries, BadContentGivesOneErrorEachAndTheGameGoesOn) {
   EXPECT_TRUE(world.log.contains("Rigidbody2D on 'Bare' has no collider"));
   EXPECT_TRUE(world.log.contains("BoxCollider2D on 'Flat'"));
   EXPECT_NEAR(stray->position().y, 0.5f, 0.05f);  // collides as the default layer
-  EXPECT_LT(bare->position().y, -10.f);            // falls, touching nothing
+  EXPECT_LT(bare->position().y, -10.f);           // falls, touching nothing
 }

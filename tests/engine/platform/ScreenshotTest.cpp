@@ -33,7 +33,8 @@ SDL_Rect differingPixels(const PixelImage& a, const PixelImage& b, const SDL_Rec
   for (int y = within.y; y < within.y + within.h; ++y)
     for (int x = within.x; x < within.x + within.w; ++x) {
       uint32_t p = a.at(x, y), q = b.at(x, y);
-      int d = std::abs(PixelImage::red(p) - PixelImage::red(q)) + std::abs(PixelImage::green(p) - PixelImage::green(q)) +
+      int d = std::abs(PixelImage::red(p) - PixelImage::red(q)) +
+              std::abs(PixelImage::green(p) - PixelImage::green(q)) +
               std::abs(PixelImage::blue(p) - PixelImage::blue(q));
       if (d > 24) {
         x0 = std::min(x0, x);
@@ -64,7 +65,8 @@ class GameFrames : public ::testing::Test {
     o.echoLog = false;
     std::string error;
     ASSERT_TRUE(session.open(o, &error)) << error;
-    session.content().addTemplateText("DrawTestLevel", readFile(std::string(VELORRA_SHOT_DATA) + "/DrawTestLevel.json"));
+    session.content().addTemplateText("DrawTestLevel",
+                                      readFile(std::string(VELORRA_SHOT_DATA) + "/DrawTestLevel.json"));
     Graphics::Options g;
     ASSERT_TRUE(session.openGraphics(g, &error)) << error;
     ASSERT_TRUE(session.start("Game"));
@@ -138,7 +140,9 @@ TEST_F(GameFrames, HeroAndHealthBarAreWhereTheCameraPutsThem) {
 
 TEST_F(GameFrames, HudTextAndPanels) {
   // The counting score top right, in its cream colour; empty text leaves only the backdrop.
-  auto cream = [](uint32_t p) { return PixelImage::red(p) > 235 && PixelImage::green(p) > 225 && PixelImage::blue(p) > 190; };
+  auto cream = [](uint32_t p) {
+    return PixelImage::red(p) > 235 && PixelImage::green(p) > 225 && PixelImage::blue(p) > 190;
+  };
   SDL_Rect scoreBox{1280 - 130 - 170, 22, 170, 60};
   setLabelText(*world().findPath("HUD/GameCanvas/ScoreText"), "1250");
   EXPECT_GT(countPixels(frame(), scoreBox, cream), 150);
@@ -147,14 +151,18 @@ TEST_F(GameFrames, HudTextAndPanels) {
 
   // The skull counter and its shadow: the text's pixels and dark shadow pixels beside them.
   SDL_Rect skullBox{100, 40, 200, 70};
-  auto dark = [](uint32_t p) { return PixelImage::red(p) < 110 && PixelImage::green(p) < 130 && PixelImage::blue(p) < 150; };
+  auto dark = [](uint32_t p) {
+    return PixelImage::red(p) < 110 && PixelImage::green(p) < 130 && PixelImage::blue(p) < 150;
+  };
   PixelImage hud = frame();
   EXPECT_GT(countPixels(hud, skullBox, cream), 100);
   EXPECT_GT(countPixels(hud, skullBox, dark), 30);
 
   // The pause panel is hidden at the start and shown by a pause.
   SDL_Rect centre{540, 300, 200, 120};
-  auto panelCream = [](uint32_t p) { return PixelImage::red(p) > 240 && PixelImage::green(p) > 230 && PixelImage::blue(p) > 200; };
+  auto panelCream = [](uint32_t p) {
+    return PixelImage::red(p) > 240 && PixelImage::green(p) > 230 && PixelImage::blue(p) > 200;
+  };
   EXPECT_LT(countPixels(hud, centre, panelCream), 200);
   EXPECT_FALSE(world().findPath("HUD/PauseCanvas")->activeSelf());
   world().sendMessage(*world().findWithTag("GameController"), "Pause", true);
@@ -179,7 +187,9 @@ TEST_F(GameFrames, ArabicLabelRunsRightToLeft) {
   text->color = {1, 0, 0, 1};
   SDL_Rect box{240, 320, 800, 80};
   SDL_Rect left{240, 320, 400, 80}, right{640, 320, 400, 80};
-  auto redText = [](uint32_t p) { return PixelImage::red(p) > 200 && PixelImage::green(p) < 60 && PixelImage::blue(p) < 60; };
+  auto redText = [](uint32_t p) {
+    return PixelImage::red(p) > 200 && PixelImage::green(p) < 60 && PixelImage::blue(p) < 60;
+  };
   text->text = "إلى الأمام";
   PixelImage ar = frame();
   EXPECT_GT(countPixels(ar, right, redText), 100);

@@ -27,8 +27,7 @@ uint32_t bitsOf(float f) {
 }  // namespace
 
 TEST(PreferenceFile, WritesReadableJsonWithTypesAndVersion) {
-  std::string text =
-      PreferenceFile::encode({floatEntry("Money", 12.5f), intEntry("currentLevel", 3)});
+  std::string text = PreferenceFile::encode({floatEntry("Money", 12.5f), intEntry("currentLevel", 3)});
   EXPECT_EQ(text,
             "{\n"
             "  \"format\": 1,\n"
@@ -58,8 +57,7 @@ TEST(PreferenceFile, FloatsRoundTripExactly) {
   written.push_back(floatEntry("lowest", std::numeric_limits<float>::lowest()));
   written.push_back(floatEntry("denormMin", std::numeric_limits<float>::denorm_min()));
   written.push_back(floatEntry("minusZero", -0.f));
-  std::sort(written.begin(), written.end(),
-            [](const auto& a, const auto& b) { return a.key < b.key; });
+  std::sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
   std::vector<PreferenceStore::Entry> read;
   std::string error;
@@ -76,7 +74,8 @@ TEST(PreferenceFile, KeysAreEscapedAndIntsKeepTheirRange) {
   // In byte order, as decode() returns them.
   const std::vector<PreferenceStore::Entry> written = {
       intEntry("", 1),
-      intEntry("Gr\xc3\xb6\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\x81",
+      intEntry("Gr\xc3\xb6\xc3\x9f"
+               "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\x81",
                std::numeric_limits<int32_t>::max()),
       intEntry(std::string("nul\0inside", 10), 2),
       intEntry("quote\" back\\slash \n\t\x01", std::numeric_limits<int32_t>::min()),
@@ -95,8 +94,8 @@ TEST(PreferenceFile, HandEditedNumbersAreAccepted) {
   std::vector<PreferenceStore::Entry> read;
   std::string error;
   ASSERT_TRUE(PreferenceFile::decode(
-      R"({"format":1,"values":{"f":{"type":"float","value":3},"i":{"type":"int","value":-7,"note":"x"}}})",
-      &read, &error))
+      R"({"format":1,"values":{"f":{"type":"float","value":3},"i":{"type":"int","value":-7,"note":"x"}}})", &read,
+      &error))
       << error;
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0].floatValue, 3.f);
@@ -147,21 +146,21 @@ TEST(PreferenceFile, ValidatesUtf8) {
   const Case cases[] = {
       {"", true},
       {"plain ascii", true},
-      {"\xc3\xa9", true},                  // é
-      {"\xe2\x82\xac", true},              // €
-      {"\xf0\x9f\x8e\x81", true},          // U+1F381
-      {"\xf4\x8f\xbf\xbf", true},          // U+10FFFF
-      {std::string("\0", 1), true},        // U+0000 is a character too
+      {"\xc3\xa9", true},            // é
+      {"\xe2\x82\xac", true},        // €
+      {"\xf0\x9f\x8e\x81", true},    // U+1F381
+      {"\xf4\x8f\xbf\xbf", true},    // U+10FFFF
+      {std::string("\0", 1), true},  // U+0000 is a character too
       {"\xff", false},
-      {"\x80", false},                     // lone continuation byte
-      {"\xc3", false},                     // cut short
-      {"\xe2\x82", false},                 // cut short
-      {"\xc0\xaf", false},                 // overlong '/'
-      {"\xe0\x80\xaf", false},             // overlong '/'
-      {"\xf0\x80\x80\xaf", false},         // overlong '/'
-      {"\xed\xa0\x80", false},             // surrogate U+D800
-      {"\xf4\x90\x80\x80", false},         // past U+10FFFF
-      {"\xc3\x28", false},                 // bad continuation
+      {"\x80", false},              // lone continuation byte
+      {"\xc3", false},              // cut short
+      {"\xe2\x82", false},          // cut short
+      {"\xc0\xaf", false},          // overlong '/'
+      {"\xe0\x80\xaf", false},      // overlong '/'
+      {"\xf0\x80\x80\xaf", false},  // overlong '/'
+      {"\xed\xa0\x80", false},      // surrogate U+D800
+      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+      {"\xc3\x28", false},          // bad continuation
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PreferenceFile::isValidUtf8(c.text), c.valid) << "case bytes: " << c.text.size();

@@ -47,9 +47,7 @@ uint32_t bitsOf(float f) {
   return u;
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> brokenFiles(const TempFolder& folder) {
   std::vector<std::string> out;
@@ -62,7 +60,7 @@ std::vector<std::string> brokenFiles(const TempFolder& folder) {
 }
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+ protected:
   // Opens `store` on the fixture folder and fails the test when that does not work.
   void openStore(PreferenceStore& store) {
     std::string error;
@@ -126,10 +124,15 @@ TEST(PreferenceStoreMemory, RefusesKeysAndFloatsTheFileCannotHold) {
   TempFolder folder;
   ASSERT_TRUE(store.open(folder.path(), reports.reporter(), &error)) << error;
 
-  store.setInt("bad\xff" "key", 1);
+  store.setInt(
+      "bad\xff"
+      "key",
+      1);
   store.setFloat("nan", std::nanf(""));
   store.setFloat("inf", std::numeric_limits<float>::infinity());
-  EXPECT_FALSE(store.hasKey("bad\xff" "key"));
+  EXPECT_FALSE(
+      store.hasKey("bad\xff"
+                   "key"));
   EXPECT_FALSE(store.hasKey("nan"));
   EXPECT_FALSE(store.hasKey("inf"));
   EXPECT_FALSE(store.isDirty());
@@ -140,7 +143,9 @@ TEST(PreferenceStoreMemory, RefusesKeysAndFloatsTheFileCannotHold) {
 }
 
 TEST_F(PreferenceStoreTest, SurvivesReopen) {
-  const std::string unicodeKey = "Gr\xc3\xb6\xc3\x9f" "e \xd8\xa7\xd9\x84\xd9\x85\xd8\xa7\xd9\x84";
+  const std::string unicodeKey =
+      "Gr\xc3\xb6\xc3\x9f"
+      "e \xd8\xa7\xd9\x84\xd9\x85\xd8\xa7\xd9\x84";
   const std::string awkwardKey = std::string("\"quoted\" \\ \n\0end", 17);
   {
     PreferenceStore store;
@@ -199,7 +204,8 @@ TEST_F(PreferenceStoreTest, UnchangedWritesCauseNoDiskWrite) {
   const Change changes[] = {
       {"int to float of the same number", [&] { store.setFloat("score", 10.f); }},
       {"float to int of the same number", [&] { store.setInt("score", 10); }},
-      {"zero to minus zero", [&] {
+      {"zero to minus zero",
+       [&] {
          store.setFloat("volume", 0.f);
          store.flush();
          store.setFloat("volume", -0.f);
@@ -288,7 +294,9 @@ TEST_F(PreferenceStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       PreferenceStore store;
-      if (!store.open(folder.path(), [](bool, const std::string&) {}, nullptr)) _exit(3);
+      if (!store.open(
+              folder.path(), [](bool, const std::string&) {}, nullptr))
+        _exit(3);
       for (int32_t n = store.getInt("counter") + 1;; ++n) {
         store.setInt("counter", n);
         store.setFloat("half", float(n) * 0.5f);
@@ -330,8 +338,7 @@ TEST_F(PreferenceStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
     EXPECT_FALSE(folder.exists("prefs.json.tmp")) << "open() removes the unfinished write";
   }
   EXPECT_GT(roundsWithData, 0);
-  std::printf("killed %d of 25 writers between creating and renaming the temporary file\n",
-              roundsKilledMidWrite);
+  std::printf("killed %d of 25 writers between creating and renaming the temporary file\n", roundsKilledMidWrite);
   EXPECT_TRUE(reports.errors().empty());
   EXPECT_TRUE(brokenFiles(folder).empty());
 }
@@ -428,8 +435,7 @@ TEST_F(PreferenceStoreTest, SecondOpenerIsRefused) {
   EXPECT_FALSE(store.open(folder.path(), reports.reporter(), &error));
   EXPECT_FALSE(store.isOpen());
   EXPECT_EQ(error, "the stored preferences in " + folder.path() +
-                       " are in use by another running copy of the game (pid " +
-                       std::to_string(child) + ")");
+                       " are in use by another running copy of the game (pid " + std::to_string(child) + ")");
   // The refused store still works in memory and never touches the folder.
   store.setInt("a", 1);
   EXPECT_TRUE(store.flush());

@@ -9,7 +9,7 @@
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it when the test ends.
 class TempFolder {
-public:
+ public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "prefs-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
@@ -35,6 +35,6 @@ public:
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
-private:
+ private:
   std::string path_;
 };

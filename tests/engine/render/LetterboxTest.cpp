@@ -15,7 +15,7 @@ TEST(LetterboxTest, FitsReferenceAspectIntoAnyWindow) {
       {1280, 720, {0, 0, 1280, 720}, 1.0f},
       {1920, 1080, {0, 0, 1920, 1080}, 1.5f},
       {1000, 1000, {0, 218, 1000, 563}, 1000.0f / 1280.0f},  // bars above and below
-      {3000, 720, {860, 0, 1280, 720}, 1.0f},                 // bars left and right
+      {3000, 720, {860, 0, 1280, 720}, 1.0f},                // bars left and right
       {0, 0, {0, 0, 0, 0}, 1.0f},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,9 @@
 namespace engine::test {
 namespace {
 
-bool isMagenta(uint32_t p) { return PixelImage::red(p) > 200 && PixelImage::blue(p) > 200 && PixelImage::green(p) < 60; }
+bool isMagenta(uint32_t p) {
+  return PixelImage::red(p) > 200 && PixelImage::blue(p) > 200 && PixelImage::green(p) < 60;
+}
 bool isBlack(uint32_t p) { return PixelImage::red(p) < 30 && PixelImage::green(p) < 30 && PixelImage::blue(p) < 30; }
 
 class SpriteLibraryTest : public RenderFixture {};
@@ -25,7 +27,7 @@ TEST_F(SpriteLibraryTest, ManifestGivesSizesAndPivots) {
   EXPECT_FLOAT_EQ(red.size.x, 1.0f);
   EXPECT_EQ(red.texture->width(), 50);  // 1 unit at 50 pixels per unit
   const Sprite& feet = library.sprite("feet");
-  EXPECT_FLOAT_EQ(feet.size.x, 2.0f);   // 100 SVG units at 50 per world unit
+  EXPECT_FLOAT_EQ(feet.size.x, 2.0f);  // 100 SVG units at 50 per world unit
   EXPECT_FLOAT_EQ(feet.pivot.y, 0.0f);
   EXPECT_FLOAT_EQ(library.sprite("quadrants").size.y, 1.0f);
 }

@@ -35,8 +35,8 @@ std::optional<SDL_Point> findSubImage(const PixelImage& hay, const PixelImage& n
       bool same = true;
       for (int y = 0; same && y < needle.height(); ++y) {
         for (int x = 0; same && x < needle.width(); ++x) {
-          same = std::abs(int(PixelImage::alpha(hay.at(ox + x, oy + y))) -
-                          int(PixelImage::alpha(needle.at(x, y)))) <= tolerance;
+          same = std::abs(int(PixelImage::alpha(hay.at(ox + x, oy + y))) - int(PixelImage::alpha(needle.at(x, y)))) <=
+                 tolerance;
         }
       }
       if (same) return SDL_Point{ox, oy};
@@ -136,10 +136,11 @@ TEST_F(TextTest, LinesFollowAlignmentWithinTheWrapWidth) {
 TEST_F(TextTest, WrapsLongTextIntoLinesThatFit) {
   TextStyle st = style;
   st.wrapWidth = 260;
-  for (const char* s : {"Collect every heart before the bridge falls down",
-                        "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 \xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85 "
-                        "\xd9\x8a\xd8\xa7 \xd8\xa3\xd8\xb5\xd8\xaf\xd9\x82\xd8\xa7\xd8\xa1 "
-                        "\xd9\x87\xd8\xb0\xd9\x87 \xd8\xac\xd9\x85\xd9\x84\xd8\xa9 \xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9"}) {
+  for (const char* s :
+       {"Collect every heart before the bridge falls down",
+        "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 \xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85 "
+        "\xd9\x8a\xd8\xa7 \xd8\xa3\xd8\xb5\xd8\xaf\xd9\x82\xd8\xa7\xd8\xa1 "
+        "\xd9\x87\xd8\xb0\xd9\x87 \xd8\xac\xd9\x85\xd9\x84\xd8\xa9 \xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9"}) {
     SCOPED_TRACE(s);
     const TextLayout layout = text->shaper().layout(s, st);
     EXPECT_GE(layout.lines.size(), 2u);
@@ -227,7 +228,10 @@ TEST_F(TextTest, CacheKeepsUnchangedTextAndEvictsTheOldest) {
 }
 
 TEST_F(TextTest, OddInputStillRenders) {
-  for (const char* s : {"", "\xff\xfe" "abc", "line one\n\nline three", "\xd8"}) {
+  for (const char* s : {"",
+                        "\xff\xfe"
+                        "abc",
+                        "line one\n\nline three", "\xd8"}) {
     SCOPED_TRACE(testing::Message() << "text of " << std::strlen(s) << " bytes");
     auto r = text->render(s, style);
     ASSERT_NE(r, nullptr);

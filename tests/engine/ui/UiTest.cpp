@@ -33,7 +33,11 @@ class Target : public Component {
     calls.push_back("selected " + (s ? s->name : std::string("none")));
   }
   static void describe(TypeInfo<Target>& t) {
-    t.name("Target").op("Add", &Target::Add).op("Say", &Target::Say).op("Ping", &Target::Ping).op("WhoIsSelected", &Target::WhoIsSelected);
+    t.name("Target")
+        .op("Add", &Target::Add)
+        .op("Say", &Target::Say)
+        .op("Ping", &Target::Ping)
+        .op("WhoIsSelected", &Target::WhoIsSelected);
   }
 };
 
@@ -124,7 +128,9 @@ TEST_F(Ui, GridPlacesActiveChildrenRowByRow) {
   grid->cellSize = {100, 50};
   grid->spacing = {10, 5};
   grid->constraintCount = 3;
-  for (int i = 0; i < 5; ++i) addRect(world, &panel->object(), "Item" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {77, 77}, {1, 1});
+  for (int i = 0; i < 5; ++i)
+    addRect(world, &panel->object(), "Item" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {77, 77},
+            {1, 1});
   world.findPath("Canvas/Grid/Item1")->setActive(false);  // skipped: the rest move up
   // The grid's top-left is at (0, 720).
   struct Case {
@@ -207,7 +213,8 @@ TEST_F(Ui, BoundActionContentErrorsNameTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     library.addSceneText("Bad", std::string(R"J({"objects": [{"name": "Shop", "components": [{"type": "Target"}]},
-      {"name": "B", "components": [{"type": "Button", "fields": {"onClick": [)J") + c.action + "]}}]}]}");
+      {"name": "B", "components": [{"type": "Button", "fields": {"onClick": [)J") +
+                                    c.action + "]}}]}]}");
     world.log.clear();
     EXPECT_FALSE(world.loadSceneNow("Bad"));
     EXPECT_TRUE(world.log.contains(c.message));
@@ -260,7 +267,10 @@ TEST_F(Ui, KeyboardNavigationMovesBetweenButtons) {
   auto* events = ev->addComponent<EventSystem>();
   const char* names[] = {"Left", "Right", "Below"};
   glm::vec2 pos[] = {{-200, 0}, {200, 0}, {-200, -200}};
-  for (int i = 0; i < 3; ++i) addRect(world, canvas, names[i], {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos[i], {100, 100})->object().addComponent<Button>();
+  for (int i = 0; i < 3; ++i)
+    addRect(world, canvas, names[i], {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos[i], {100, 100})
+        ->object()
+        .addComponent<Button>();
   auto step = [&](float h, float v) {
     input.setAxis("H", h);
     input.setAxis("V", v);

@@ -3,9 +3,9 @@
 #include "engine/render/Camera.h"
 #include "game/camera_fx/CamFlipD3S.h"
 #include "game/camera_fx/CamZoomUpdate.h"
+#include "game/camera_fx/CamerController.h"
 #include "game/camera_fx/CameraFollow.h"
 #include "game/camera_fx/CameraZoom.h"
-#include "game/camera_fx/CamerController.h"
 #include "game/camera_fx/FollowPlayer.h"
 
 class CameraTest : public GameFixture {
@@ -104,8 +104,10 @@ class ZoomTest : public CameraTest {
     c.otherObject = tag == "Player" ? heroObject : world.createObject("Rock");
     c.otherObject->tag = tag;
     c.otherTag = tag;
-    if (enter) zoom->onTriggerEnter(c);
-    else zoom->onTriggerExit(c);
+    if (enter)
+      zoom->onTriggerEnter(c);
+    else
+      zoom->onTriggerExit(c);
   }
   CameraZoom* zoom = nullptr;
 };

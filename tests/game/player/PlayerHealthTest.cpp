@@ -99,7 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthBarCases,
                                            BarCase{5.f, -5.f, -0.05f, {1.f, 0.f, 0.f, 1.f}},  // mirrored bar
                                            BarCase{60.f, 50.f, 0.5f, {0.5f, 0.5f, 0.f, 1.f}}));
 
-
 TEST_F(PlayerHealthTest, KnockBackPushesAwayAndUpCancelsTheJumpAndKicksTheCamera) {
   auto* pc = h->getComponent<PlayerControl>();
   pc->JumpBool = true;

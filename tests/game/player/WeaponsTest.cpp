@@ -79,14 +79,18 @@ TEST_F(Weapons, RocketsHurtThenKillAnEnemyAndPassTheHero) {
   engine::SceneObject* h = hero(0.f, 5.f, 0.f);
   h->addComponent<PlayerHealth>();
   on(h);
-  world.spawn({"Shot"}, {-3.f, 5.f, 0.f}, glm::quat(1, 0, 0, 0))->getComponent<engine::Rigidbody2D>()->setVelocity({20.f, 0.f});
+  world.spawn({"Shot"}, {-3.f, 5.f, 0.f}, glm::quat(1, 0, 0, 0))
+      ->getComponent<engine::Rigidbody2D>()
+      ->setVelocity({20.f, 0.f});
   frames(30);
   EXPECT_EQ(e->getComponent<Enemy>()->HP, 1);
   EXPECT_EQ(named("Boom").size(), 1u);  // one burst, at the enemy, none at the hero
   EXPECT_GT(named("Boom")[0]->position().x, 4.f);
   EXPECT_TRUE(named("Shot").empty());
   EXPECT_FLOAT_EQ(h->getComponent<PlayerHealth>()->health, 100.f);
-  world.spawn({"Shot"}, {3.f, 5.f, 0.f}, glm::quat(1, 0, 0, 0))->getComponent<engine::Rigidbody2D>()->setVelocity({20.f, 0.f});
+  world.spawn({"Shot"}, {3.f, 5.f, 0.f}, glm::quat(1, 0, 0, 0))
+      ->getComponent<engine::Rigidbody2D>()
+      ->setVelocity({20.f, 0.f});
   frames(10);
   EXPECT_TRUE(e->getComponent<Enemy>()->isDead());
   EXPECT_EQ(score->ScoreAdd, 1);
@@ -106,7 +110,9 @@ TEST_F(Weapons, WaterShotCrossesTwoEnemiesAndEndsOnTheWall) {
   wall->tag = "Obstacle";
   box(wall, {1.f, 4.f});
   on(wall);
-  world.spawn({"Water"}, {0.f, 5.f, 0.f}, glm::quat(1, 0, 0, 0))->getComponent<engine::Rigidbody2D>()->setVelocity({20.f, 0.f});
+  world.spawn({"Water"}, {0.f, 5.f, 0.f}, glm::quat(1, 0, 0, 0))
+      ->getComponent<engine::Rigidbody2D>()
+      ->setVelocity({20.f, 0.f});
   frames(40);
   EXPECT_EQ(enemies[0]->HP, 2);
   EXPECT_EQ(enemies[1]->HP, 2);

@@ -8,7 +8,9 @@ class GameOverProbe : public engine::Component {
  public:
   std::vector<float> delays;
   void GameOver(float delay) { delays.push_back(delay); }
-  static void describe(engine::TypeInfo<GameOverProbe>& t) { t.name("GameOverProbe").op("GameOver", &GameOverProbe::GameOver); }
+  static void describe(engine::TypeInfo<GameOverProbe>& t) {
+    t.name("GameOverProbe").op("GameOver", &GameOverProbe::GameOver);
+  }
 };
 
 class KillAreaTest : public GameFixture {
