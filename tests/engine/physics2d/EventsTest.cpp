@@ -70,14 +70,15 @@ TEST_F(Events, NoEventsForAnObjectDestroyedEarlierInTheSameStep) {
   auto* regionLog = region->addComponent<ContactLog>();
   regionLog->onEnter = [&](const engine::Contact2D& c) { world.destroy(c.otherObject); };
   on(region);
-  std::vector<ContactLog*> shots;
+  // The shots are freed by the end of the step, so they count what they hear here.
+  int shotEntries = 0;
   for (float x : {-3.f, 3.f}) {
     engine::SceneObject* s = make("Shot", x, 0);
     box(s, {0.5f, 0.5f});
     auto* rb = body(s);
     rb->gravityScale = 0.f;
     rb->velocity = {x < 0 ? 20.f : -20.f, 0.f};
-    shots.push_back(s->addComponent<ContactLog>());
+    s->addComponent<ContactLog>()->onEnter = [&](const engine::Contact2D&) { ++shotEntries; };
     on(s);
   }
   // Run one step at a time until the region has heard of both.
@@ -86,8 +87,6 @@ TEST_F(Events, NoEventsForAnObjectDestroyedEarlierInTheSameStep) {
   }
   EXPECT_EQ(regionLog->count("enter"), 2);
   // The region's side of each pair came first (it was registered first) and destroyed the shot.
-  int shotEntries = 0;
-  for (ContactLog* s : shots) shotEntries += static_cast<int>(s->entries.size());
   EXPECT_EQ(shotEntries, 0);
   EXPECT_EQ(world.findByName("Shot"), nullptr);
   // Destroying them sends no exit to the region about objects that are gone.
