@@ -68,6 +68,8 @@ void GameSession::openAnimationOnly() {
 }
 
 bool GameSession::start(const std::string& scene) {
+  // Animation content belongs to every run, drawn or not.
+  openAnimationOnly();
   std::string name = scene.empty() ? world_.project.scenes.front() : scene;
   return world_.loadSceneNow(name);
 }
