@@ -46,6 +46,33 @@ struct Args {
   uint32_t seed = 1;
 };
 
+// A whole number or a number from an option's text, or an error naming the option.
+long toLong(const char* option, const std::string& text) {
+  std::size_t used = 0;
+  long v = 0;
+  try {
+    v = std::stol(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size())
+    throw std::runtime_error(std::string(option) + " expects a whole number, got '" + text + "'");
+  return v;
+}
+
+double toDouble(const char* option, const std::string& text) {
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size())
+    throw std::runtime_error(std::string(option) + " expects a number, got '" + text + "'");
+  return v;
+}
+
 bool parseArgs(int argc, char** argv, Args& a) {
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
@@ -62,24 +89,24 @@ bool parseArgs(int argc, char** argv, Args& a) {
     else if (s == "--scene")
       a.scene = value("--scene");
     else if (s == "--frames") {
-      a.frames = std::stol(value("--frames"));
+      a.frames = toLong("--frames", value("--frames"));
       a.framesGiven = true;
     } else if (s == "--screenshot")
       a.screenshot = value("--screenshot");
     else if (s == "--screenshot-every")
-      a.screenshotEvery = std::stol(value("--screenshot-every"));
+      a.screenshotEvery = toLong("--screenshot-every", value("--screenshot-every"));
     else if (s == "--fullscreen")
       a.fullscreen = true;
     else if (s == "--size") {
       std::string v = value("--size");
       std::size_t x = v.find('x');
       if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + v + "'");
-      a.width = std::stoi(v.substr(0, x));
-      a.height = std::stoi(v.substr(x + 1));
+      a.width = static_cast<int>(toLong("--size", v.substr(0, x)));
+      a.height = static_cast<int>(toLong("--size", v.substr(x + 1)));
     } else if (s == "--dt")
-      a.dt = std::stod(value("--dt"));
+      a.dt = toDouble("--dt", value("--dt"));
     else if (s == "--seed")
-      a.seed = static_cast<uint32_t>(std::stoul(value("--seed")));
+      a.seed = static_cast<uint32_t>(toLong("--seed", value("--seed")));
     else if (s == "--prefs")
       a.prefs = value("--prefs");
     else if (s == "--pref")
@@ -110,11 +137,13 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
   if (eq == std::string::npos || colon == std::string::npos)
     throw std::runtime_error("--pref expects KEY=int:V or KEY=float:V, got '" + preset + "'");
   std::string key = preset.substr(0, eq), type = preset.substr(eq + 1, colon - eq - 1), v = preset.substr(colon + 1);
-  if (type == "int")
-    prefs.setInt(key, std::stoi(v));
-  else if (type == "float")
-    prefs.setFloat(key, std::stof(v));
-  else
+  if (type == "int") {
+    long n = toLong("--pref", v);
+    if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("--pref: " + v + " does not fit a 32-bit integer");
+    prefs.setInt(key, static_cast<int32_t>(n));
+  } else if (type == "float") {
+    prefs.setFloat(key, static_cast<float>(toDouble("--pref", v)));
+  } else
     throw std::runtime_error("--pref type must be int or float, got '" + type + "'");
 }
 

@@ -107,6 +107,10 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameDump) {
 TEST_F(HeadlessRun, BadArgumentsAndUnknownSceneFailClearly) {
   EXPECT_EQ(run("--frames"), 2);
   EXPECT_NE(output().find("--frames needs a value"), std::string::npos);
+  EXPECT_EQ(run("--frames ten"), 2);
+  EXPECT_NE(output().find("--frames expects a whole number, got 'ten'"), std::string::npos);
+  EXPECT_EQ(run("--pref Money=float:lots"), 2);
+  EXPECT_NE(output().find("--pref expects a number, got 'lots'"), std::string::npos);
   EXPECT_EQ(run("--pref Money=double:3"), 2);
   EXPECT_NE(output().find("--pref type must be int or float"), std::string::npos);
   EXPECT_EQ(run("--scene Nowhere --frames 1"), 1);
