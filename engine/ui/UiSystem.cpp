@@ -2,6 +2,7 @@
 
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
+#include "engine/input/TouchControls.h"
 #include "engine/render/Letterbox.h"
 
 #include <algorithm>
@@ -111,22 +112,21 @@ void UiSystem::drawTouchControls(RenderSystem& r, int width, int height) {
     return SDL_FRect{box.viewport.x + (centre.x - size.x * 0.5f) * box.scale,
                      box.viewport.y + (centre.y - size.y * 0.5f) * box.scale, size.x * box.scale, size.y * box.scale};
   };
-  r.world().forEachObject([&](SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      auto* control = dynamic_cast<TouchControl*>(c.get());
-      if (!control || !control->isActiveAndEnabled() || !control->isShown()) continue;
-      if (auto* stick = dynamic_cast<OnScreenJoystick*>(control)) {
-        drawSprite(r, stick->backgroundSprite, toWindow(stick->center, stick->size), SDL_Color{255, 255, 255, 200});
-        glm::vec2 knob = stick->size * 0.45f;
-        drawSprite(r, stick->knobSprite, toWindow(stick->center + stick->knobOffset(), knob),
-                   SDL_Color{255, 255, 255, 230});
-      } else if (auto* button = dynamic_cast<OnScreenButton*>(control)) {
-        Uint8 a = button->isPressed() ? 255 : 200;
-        drawSprite(r, button->currentSprite(), toWindow(button->center, button->size), SDL_Color{255, 255, 255, a});
-      }
+  // The service lists the active controls, so no walk over the scene is needed.
+  TouchControls* service = r.world().subsystem<TouchControls>();
+  if (!service || !service->isShown()) return;
+  for (TouchControl* control : service->controls()) {
+    if (!control->isActiveAndEnabled() || !control->isShown()) continue;
+    if (auto* stick = dynamic_cast<OnScreenJoystick*>(control)) {
+      drawSprite(r, stick->backgroundSprite, toWindow(stick->center, stick->size), SDL_Color{255, 255, 255, 200});
+      glm::vec2 knob = stick->size * 0.45f;
+      drawSprite(r, stick->knobSprite, toWindow(stick->center + stick->knobOffset(), knob),
+                 SDL_Color{255, 255, 255, 230});
+    } else if (auto* button = dynamic_cast<OnScreenButton*>(control)) {
+      Uint8 a = button->isPressed() ? 255 : 200;
+      drawSprite(r, button->currentSprite(), toWindow(button->center, button->size), SDL_Color{255, 255, 255, a});
     }
-  });
+  }
 }
 
 void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rect, float alpha, float scale,
