@@ -287,8 +287,7 @@ void Scheduler::runQueue(Queue& queue, double now) {
   for (const Entry& e : deferred) queue.push(e);
 }
 
-void Scheduler::runWaiters(std::vector<Waiter>& ready, std::vector<Waiter>& waiting) {
-  (void)waiting;
+void Scheduler::runWaiters(std::vector<Waiter>& ready) {
   for (std::size_t i = 0; i < ready.size(); ++i) {
     Waiter w = ready[i];
     if (w.slot < routines_.size() && routines_[w.slot].inUse && routines_[w.slot].generation == w.generation &&
@@ -301,17 +300,17 @@ void Scheduler::runWaiters(std::vector<Waiter>& ready, std::vector<Waiter>& wait
 void Scheduler::runDue() {
   runQueue(gameQueue_, world_.time.time);
   runQueue(realQueue_, world_.time.realtimeSinceStartup);
-  runWaiters(nextFrameReady_, nextFrameWaiting_);
+  runWaiters(nextFrameReady_);
 }
 
 void Scheduler::runPhysicsWaiters() {
   physicsReady_.swap(physicsWaiting_);
-  runWaiters(physicsReady_, physicsWaiting_);
+  runWaiters(physicsReady_);
 }
 
 void Scheduler::runEndOfFrame() {
   endOfFrameReady_.swap(endOfFrameWaiting_);
-  runWaiters(endOfFrameReady_, endOfFrameWaiting_);
+  runWaiters(endOfFrameReady_);
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {

@@ -109,7 +109,7 @@ class Scheduler {
   void freeRoutine(uint32_t slot);
   void fire(const Entry& entry);
   void push(Queue& queue, double deadline, uint32_t slot, uint32_t generation, Kind kind);
-  void runWaiters(std::vector<Waiter>& ready, std::vector<Waiter>& waiting);
+  void runWaiters(std::vector<Waiter>& ready);
   void runQueue(Queue& queue, double now);
   template <class Slot>
   static uint32_t allocIn(std::vector<Slot>& slots, std::vector<uint32_t>& freeList);

@@ -75,8 +75,7 @@ std::unique_ptr<SceneObject> World::detachRoot(SceneObject* root) {
 
 void World::adoptRoot(std::unique_ptr<SceneObject> root) { roots_.push_back(std::move(root)); }
 
-SceneObject* World::spawn(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
-                          SceneObject* parent) {
+std::unique_ptr<SceneObject> World::stageCopy(const TemplateRef& templ) {
   if (templ.empty()) {
     log.error("spawn: no template given");
     return nullptr;
@@ -85,7 +84,12 @@ SceneObject* World::spawn(const TemplateRef& templ, const glm::vec3& position, c
     log.error("spawn of template '" + templ.name + "': no content is attached to the world");
     return nullptr;
   }
-  std::unique_ptr<SceneObject> staged = content->stageTemplate(*this, templ.name);
+  return content->stageTemplate(*this, templ.name);
+}
+
+SceneObject* World::spawn(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
+                          SceneObject* parent) {
+  std::unique_ptr<SceneObject> staged = stageCopy(templ);
   if (!staged) return nullptr;
   if (parent) {
     // Place first in the parent's frame, so onCreate sees the final world placement.
@@ -100,10 +104,8 @@ SceneObject* World::spawn(const TemplateRef& templ, const glm::vec3& position, c
 }
 
 SceneObject* World::spawn(const TemplateRef& templ, SceneObject* parent) {
-  if (templ.empty() || !content) return spawn(templ, glm::vec3(0.f), glm::quat(1, 0, 0, 0), parent);
-  std::unique_ptr<SceneObject> staged = content->stageTemplate(*this, templ.name);
-  if (!staged) return nullptr;
-  return attach(std::move(staged), parent);
+  std::unique_ptr<SceneObject> staged = stageCopy(templ);
+  return staged ? attach(std::move(staged), parent) : nullptr;
 }
 
 void World::destroy(SceneObject* object, float delay) {
@@ -328,9 +330,8 @@ void World::runFirstFrames() {
 void World::destroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.active_) deactivateComponent(c);
-  scheduler_->stopAll(c);
-  scheduler_->cancelInvoke(c);
   if (c.created_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
+  // After onDestroy, so nothing it started or scheduled outlives the component.
   leavePhases(c);
   scheduler_->stopAll(c);
   scheduler_->cancelInvoke(c);

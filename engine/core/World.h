@@ -143,6 +143,8 @@ class World {
   void componentEnabledChanged(Component& c);
 
  private:
+  // A copy of a template, not yet in the world; nullptr (logged) when there is none.
+  std::unique_ptr<SceneObject> stageCopy(const TemplateRef& templ);
   void activateTree(SceneObject& object, bool parentActive);
   static void markInScene(SceneObject& object);
   void activateComponent(Component& c);
