@@ -1,0 +1,95 @@
+#include <cmath>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TemplateRef.h"
+
+namespace engine {
+
+std::string jsonKind(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+      return "an integer";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unknown value";
+  }
+}
+
+SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) throw FieldError("expected an object path (string) or null, got " + jsonKind(j));
+  std::string path = j.get<std::string>();
+  if (path.empty()) return nullptr;
+  SceneObject* o = ctx.resolveObject(path);
+  if (!o) throw FieldError("dangling reference: no object at path '" + path + "' in this file");
+  return o;
+}
+
+void FieldCodec<Ref<SceneObject>>::read(const nlohmann::json& j, Ref<SceneObject>& v, LoadContext& ctx) {
+  v.reset(resolveObjectField(j, ctx));
+}
+
+nlohmann::json FieldCodec<Ref<SceneObject>>::write(const Ref<SceneObject>& v) {
+  return v.get() ? nlohmann::json(objectPathOf(v.get())) : nlohmann::json();
+}
+
+namespace {
+float readNumber(const nlohmann::json& j, std::size_t i) {
+  if (!j[i].is_number())
+    throw FieldError("element " + std::to_string(i) + " is " + jsonKind(j[i]) + ", expected a number");
+  return j[i].get<float>();
+}
+}  // namespace
+
+void FieldCodec<glm::vec2>::read(const nlohmann::json& j, glm::vec2& v, LoadContext&) {
+  if (!j.is_array() || j.size() != 2) throw FieldError("expected [x, y], got " + jsonKind(j));
+  v = {readNumber(j, 0), readNumber(j, 1)};
+}
+
+void FieldCodec<glm::vec3>::read(const nlohmann::json& j, glm::vec3& v, LoadContext&) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 2)) throw FieldError("expected [x, y, z], got " + jsonKind(j));
+  v = {readNumber(j, 0), readNumber(j, 1), j.size() == 3 ? readNumber(j, 2) : 0.f};
+}
+
+void FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext&) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    bool ok = false;
+    if (s.size() == 7 && s[0] == '#')
+      ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
+    else if (s.size() == 9 && s[0] == '#')
+      ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+    if (!ok) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    v = {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    return;
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected a colour, got " + jsonKind(j));
+  v = {readNumber(j, 0), readNumber(j, 1), readNumber(j, 2), j.size() == 4 ? readNumber(j, 3) : 1.f};
+}
+
+void FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v.name.clear();
+    return;
+  }
+  if (!j.is_string()) throw FieldError("expected a template name, got " + jsonKind(j));
+  std::string name = j.get<std::string>();
+  if (!name.empty() && !ctx.hasTemplate(name)) throw FieldError("dangling reference: no template named '" + name + "'");
+  v.name = name;
+}
+
+}  // namespace engine
