@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/ui/EventSystem.h"
 #include "game/Registry.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,10 @@ bool GameSession::open(const Options& options, std::string* error) {
     touch_.mode = *show ? engine::TouchControls::Mode::Shown : engine::TouchControls::Mode::Hidden;
   devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings),
                                                           [&log](const std::string& line) { log.info(line); });
+  // A left click on a button of the interface or on an on-screen control is theirs alone:
+  // it does not also fire through the bindings of the mouse.
+  devices_->setPressTaker(
+      [this](glm::vec2 p) { return touch_.takesPress(p) || engine::EventSystem::takesPress(world_, p); });
   world_.addSubsystem(&touch_);
 
   audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());

@@ -14,6 +14,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/platform/Graphics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/ActiveComponents.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
 // the content, the world with every component type, the stored preferences and the input.
@@ -56,6 +57,7 @@ class GameSession {
   // project.json and the player's controls.json next to the stored preferences.
   engine::SdlInputTranslator& devices() { return *devices_; }
   engine::TouchControls& touchControls() { return touch_; }
+  engine::ActiveComponents& activeComponents() { return active_; }
   engine::AudioMixer& audio() { return *audio_; }
 
   // The world dump plus the stored preferences.
@@ -66,6 +68,8 @@ class GameSession {
 
  private:
   engine::World world_;
+  // Right after the world: its lists are filled as the scene's components switch on.
+  engine::ActiveComponents active_{world_};
   // After the world: goes first, while the world's objects still exist.
   std::unique_ptr<engine::PhysicsWorld2D> physics_;
   engine::InputState input_;

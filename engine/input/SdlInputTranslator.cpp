@@ -88,6 +88,7 @@ bool SdlInputTranslator::handle(const SDL_Event& e) {
       mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
       input_.pointerPosition = toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (e.button.button == SDL_BUTTON_LEFT) {
+        leftPressTaken_ = down && pressTaker_ && pressTaker_(input_.pointerPosition);
         input_.setFinger(InputState::kMouseFinger, input_.pointerPosition, down);
         updatePointerButton();
       }
@@ -172,6 +173,7 @@ void SdlInputTranslator::releaseAll() {
   for (int sc : keys_) input_.setKey(keyName(static_cast<SDL_Scancode>(sc)), false);
   keys_.clear();
   mouseButtons_ = 0;
+  leftPressTaken_ = false;
   for (auto& [id, pad] : pads_) {
     pad.buttons.reset();
     std::fill(std::begin(pad.axes), std::end(pad.axes), 0.f);
@@ -192,6 +194,7 @@ bool SdlInputTranslator::sourceHeld(const InputBindings::Source& s) const {
     case Kind::Key:
       return keys_.count(s.code) != 0;
     case Kind::Mouse:
+      if (s.code == SDL_BUTTON_LEFT && leftPressTaken_) return false;
       return (mouseButtons_ & SDL_BUTTON(s.code)) != 0;
     case Kind::PadButton:
       for (const auto& [id, pad] : pads_)

@@ -45,6 +45,13 @@ class SdlInputTranslator {
   // The window's own mapping (a letterbox); replaces the stretch.
   void setMapping(Mapping mapping) { mapping_ = std::move(mapping); }
 
+  // Asked when the left mouse button goes down, with the point in reference pixels: true when
+  // the interface takes that press (a button, an on-screen control). A taken press still
+  // moves the pointer and its finger, but the buttons bound to "mouse:left" do not see it
+  // until it is released.
+  using PressTaker = std::function<bool(glm::vec2 reference)>;
+  void setPressTaker(PressTaker taker) { pressTaker_ = std::move(taker); }
+
   // Handles one event; true when it was input.
   bool handle(const SDL_Event& event);
 
@@ -78,6 +85,8 @@ class SdlInputTranslator {
   InputBindings bindings_;
   Reporter reporter_;
   Mapping mapping_;
+  PressTaker pressTaker_;
+  bool leftPressTaken_ = false;  // the left button is down on something the interface took
   int windowWidth_ = 1280, windowHeight_ = 720;
   std::set<int> keys_;         // scancodes held
   uint32_t mouseButtons_ = 0;  // bit per SDL mouse button

@@ -25,6 +25,11 @@ void TouchControls::sceneUnloading() {
   captures_.clear();
 }
 
+bool TouchControls::takesPress(glm::vec2 p) const {
+  return shown_ &&
+         std::any_of(controls_.begin(), controls_.end(), [&](const TouchControl* c) { return c->contains(p); });
+}
+
 void TouchControls::update(InputState& input) {
   shown_ = mode == Mode::Shown || (mode == Mode::Auto && input.sawTouch);
   const auto& fingers = input.fingers();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -29,6 +31,10 @@ class TouchControls : public Subsystem {
 
   // Whether the controls are on screen now.
   bool isShown() const { return shown_; }
+
+  // True when a finger or the mouse touching down at `p` (reference pixels) lands on a
+  // control on screen: the control takes that press, and the game's own buttons do not see it.
+  bool takesPress(glm::vec2 p) const;
 
   // Works out every control from the fingers of `input` and writes their names.
   void update(InputState& input);

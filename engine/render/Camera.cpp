@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/ActiveComponents.h"
 
 namespace engine {
 
@@ -29,21 +30,19 @@ glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
 }
 
 Camera* Camera::main(const World& world) {
-  Camera* tagged = nullptr;
+  auto* registry = world.subsystem<ActiveComponents>();
+  if (!registry) return nullptr;
   Camera* lowest = nullptr;
-  world.forEachObject([&](SceneObject& o) {
-    if (tagged || !o.activeInHierarchy()) return;
-    for (Camera* c : o.getComponents<Camera>()) {
-      if (!c->enabled() || c->isDestroyed()) continue;
-      if (o.tag == "MainCamera") {
-        tagged = c;
-        return;
-      }
-      if (!lowest || c->depth < lowest->depth) lowest = c;
-    }
-  });
-  return tagged ? tagged : lowest;
+  for (Camera* c : registry->list<Camera>()) {
+    if (c->object().tag == "MainCamera") return c;
+    if (!lowest || c->depth < lowest->depth) lowest = c;
+  }
+  return lowest;
 }
+
+void Camera::onActivate() { ActiveComponents::join(*this); }
+
+void Camera::onDeactivate() { ActiveComponents::leave(*this); }
 
 void Camera::describe(TypeInfo<Camera>& t) {
   t.name("Camera")

@@ -32,8 +32,12 @@ class Camera : public Component {
   SDL_Rect viewport{0, 0, 1280, 720};
 
   // The enabled camera on an active object tagged "MainCamera", else the enabled camera with
-  // the lowest depth; null when there is none.
+  // the lowest depth (the first in scene order of equals); null when there is none. Reads the
+  // cameras listed by ActiveComponents.
   static Camera* main(const World& world);
+
+  void onActivate() override;
+  void onDeactivate() override;
 
   static void describe(TypeInfo<Camera>& t);
 };

@@ -29,6 +29,7 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::onActivate() {
+  Drawable::onActivate();
   particles_.clear();
   playing_ = false;
   if (playOnAwake) Play();

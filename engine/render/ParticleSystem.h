@@ -7,8 +7,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -16,8 +16,10 @@ namespace engine {
 // seconds of game time (again and again when looping). Particles move in the world once
 // emitted, fall with gravity and change colour and size over their life. It draws with its
 // own random generator so effects never change the game's shared random sequence.
-class ParticleSystem : public Component {
+class ParticleSystem : public Drawable {
  public:
+  ParticleSystem() : Drawable(Kind::Particles) {}
+
   // Seconds of one emission cycle.
   float duration = 1.f;
   bool looping = false;

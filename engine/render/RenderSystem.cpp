@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/ActiveComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderOverlay.h"
@@ -28,6 +29,8 @@ RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSyste
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer());
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
+  if (!world_.subsystem<ActiveComponents>())
+    world_.log.error("the renderer has no ActiveComponents registry in its world: nothing of the scene is drawn");
   world_.addSubsystem(this);
 }
 
@@ -71,19 +74,21 @@ void RenderSystem::drawFrame() {
 
   batch_.begin(view_);
   float now = world_.time.time;
-  world_.forEachObject([&](SceneObject& o) {
-    if (o.components().empty() || !o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      if (!c->enabled() || c->isDestroyed()) continue;
-      Component* raw = c.get();
-      if (auto* s = dynamic_cast<SpriteRenderer*>(raw))
-        drawSprite(*s);
-      else if (auto* t = dynamic_cast<TrailRenderer*>(raw))
-        drawTrail(*t, now);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(raw))
-        drawParticles(*p);
+  if (auto* registry = world_.subsystem<ActiveComponents>()) {
+    for (Drawable* d : registry->list<Drawable>()) {
+      switch (d->drawableKind()) {
+        case Drawable::Kind::Sprite:
+          drawSprite(static_cast<SpriteRenderer&>(*d));
+          break;
+        case Drawable::Kind::Trail:
+          drawTrail(static_cast<TrailRenderer&>(*d), now);
+          break;
+        case Drawable::Kind::Particles:
+          drawParticles(static_cast<ParticleSystem&>(*d));
+          break;
+      }
     }
-  });
+  }
   batch_.end(r);
   SDL_RenderSetViewport(r, nullptr);
 

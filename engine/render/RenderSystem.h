@@ -27,9 +27,10 @@ struct RenderSystemDef {
   int referenceHeight = 720;
 };
 
-// Draws the world each frame: every active sprite renderer, trail and particle system seen by
-// the main camera, in sorting-layer order, then the overlays (the user interface). Saves the
-// frame as PNG on request before showing it.
+// Draws the world each frame: every active sprite renderer, trail and particle system (the
+// drawables listed by the world's ActiveComponents, in scene order) through the main camera,
+// in sorting-layer order, then the overlays (the user interface). Saves the frame as PNG on
+// request before showing it.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def = {});

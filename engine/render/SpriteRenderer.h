@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -12,8 +12,10 @@ class SpriteLibrary;
 
 // Draws one sprite at its object's transform. A negative x (or y) scale mirrors it, as flipX
 // (flipY) does; both together cancel.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Drawable {
  public:
+  SpriteRenderer() : Drawable(Kind::Sprite) {}
+
   // Sprite name from the sprite manifest; empty draws nothing.
   std::string sprite;
   // Material colour: multiplies the sprite, alpha fades it.

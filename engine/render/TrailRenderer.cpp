@@ -14,6 +14,11 @@ void TrailRenderer::record(float now) {
     points_.push_back({here, now});
 }
 
+void TrailRenderer::onActivate() {
+  Drawable::onActivate();
+  points_.clear();
+}
+
 void TrailRenderer::describe(TypeInfo<TrailRenderer>& t) {
   t.name("TrailRenderer")
       .field("time", &TrailRenderer::time)

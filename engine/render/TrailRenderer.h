@@ -5,15 +5,17 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 // A ribbon left behind its moving object: points older than `time` seconds of game time fade
 // out at the tail. The renderer records a point whenever the object moved far enough.
-class TrailRenderer : public Component {
+class TrailRenderer : public Drawable {
  public:
+  TrailRenderer() : Drawable(Kind::Trail) {}
+
   // Seconds a point lives.
   float time = 0.5f;
   // Width in world units at the head and at the tail.
@@ -36,7 +38,7 @@ class TrailRenderer : public Component {
   void Clear() { points_.clear(); }
   const std::deque<Point>& points() const { return points_; }
 
-  void onActivate() override { points_.clear(); }
+  void onActivate() override;
   static void describe(TypeInfo<TrailRenderer>& t);
 
  private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/ActiveComponents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
 
@@ -52,6 +53,10 @@ const std::string& Button::spriteFor(State s) const {
       return none;
   }
 }
+
+void Button::onActivate() { ActiveComponents::join(*this); }
+
+void Button::onDeactivate() { ActiveComponents::leave(*this); }
 
 void Button::describe(TypeInfo<Button>& t) {
   t.name("Button")

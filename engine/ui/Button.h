@@ -42,6 +42,9 @@ class Button : public Component {
   bool hovered = false;
   bool pressed = false;
 
+  // Listed by ActiveComponents while active and enabled (the event system finds it there).
+  void onActivate() override;
+  void onDeactivate() override;
   static void describe(TypeInfo<Button>& t);
 };
 

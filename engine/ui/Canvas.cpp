@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/ActiveComponents.h"
+
 namespace engine {
 
 float Canvas::scaleFor(int width, int height) const {
@@ -14,6 +16,10 @@ glm::vec2 Canvas::sizeFor(int width, int height) const {
   float s = scaleFor(width, height);
   return {float(std::max(width, 1)) / s, float(std::max(height, 1)) / s};
 }
+
+void Canvas::onActivate() { ActiveComponents::join(*this); }
+
+void Canvas::onDeactivate() { ActiveComponents::leave(*this); }
 
 void Canvas::describe(TypeInfo<Canvas>& t) {
   t.name("Canvas")

@@ -20,6 +20,9 @@ class Canvas : public Component {
   // The canvas size in its units for that window.
   glm::vec2 sizeFor(int width, int height) const;
 
+  // Listed by ActiveComponents while active and enabled (the interface overlay draws from it).
+  void onActivate() override;
+  void onDeactivate() override;
   static void describe(TypeInfo<Canvas>& t);
 };
 

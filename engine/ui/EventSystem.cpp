@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/render/ActiveComponents.h"
 #include "engine/render/Letterbox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,18 +16,26 @@
 namespace engine {
 
 namespace {
+// The interactable buttons in scene order.
 std::vector<Button*> interactableButtons(const World& world) {
-  std::vector<Button*> out;
-  world.forEachObject([&](SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (Button* b : o.getComponents<Button>())
-      if (b->isInteractable()) out.push_back(b);
-  });
+  auto* registry = world.subsystem<ActiveComponents>();
+  if (!registry) return {};
+  std::vector<Button*> out = registry->list<Button>();
+  std::erase_if(out, [](const Button* b) { return !b->isInteractable(); });
   return out;
 }
 }  // namespace
 
-EventSystem* EventSystem::current(const World& world) { return world.findComponent<EventSystem>(); }
+EventSystem* EventSystem::current(const World& world) {
+  auto* registry = world.subsystem<ActiveComponents>();
+  if (!registry) return nullptr;
+  std::vector<EventSystem*> systems = registry->list<EventSystem>();
+  return systems.empty() ? nullptr : systems.front();
+}
+
+void EventSystem::onActivate() { ActiveComponents::join(*this); }
+
+void EventSystem::onDeactivate() { ActiveComponents::leave(*this); }
 
 void EventSystem::onCreate() {
   selected_.setLabel("selection");
@@ -46,6 +55,19 @@ Button* EventSystem::buttonAt(glm::vec2 screen) const {
     if (UiLayout::rectOf(o, screenSize.x, screenSize.y).contains(p)) return *it;
   }
   return nullptr;
+}
+
+glm::vec2 EventSystem::toScreen(glm::vec2 pointer) const {
+  // The pointer arrives in reference pixels of the letterboxed view (as the touch controls
+  // use it); canvases are laid out over the whole window, so go back to window pixels.
+  Letterbox box = Letterbox::fit(screenSize.x, screenSize.y);
+  return {static_cast<float>(box.viewport.x) + pointer.x * box.scale,
+          static_cast<float>(box.viewport.y) + pointer.y * box.scale};
+}
+
+bool EventSystem::takesPress(const World& world, glm::vec2 pointer) {
+  const EventSystem* events = current(world);
+  return events && events->buttonAt(events->toScreen(pointer)) != nullptr;
 }
 
 void EventSystem::navigate(glm::vec2 dir) {
@@ -80,12 +102,7 @@ void EventSystem::navigate(glm::vec2 dir) {
 void EventSystem::onFrame() {
   InputState* input = world().input;
   if (!input) return;
-  // The pointer arrives in reference pixels of the letterboxed view (as the touch controls
-  // use it); canvases are laid out over the whole window, so go back to window pixels.
-  Letterbox box = Letterbox::fit(screenSize.x, screenSize.y);
-  glm::vec2 screen(static_cast<float>(box.viewport.x) + input->pointerPosition.x * box.scale,
-                   static_cast<float>(box.viewport.y) + input->pointerPosition.y * box.scale);
-  Button* over = buttonAt(screen);
+  Button* over = buttonAt(toScreen(input->pointerPosition));
   if (Button* old = hovered_.get(); old && old != over) old->hovered = false;
   hovered_.reset(over);
   if (over) over->hovered = true;

@@ -30,14 +30,23 @@ class EventSystem : public Component {
 
   // The interactable button drawn topmost at window pixel `screen`, or null.
   Button* buttonAt(glm::vec2 screen) const;
+  // The window pixel of a pointer position (reference pixels, as InputState has it).
+  glm::vec2 toScreen(glm::vec2 pointer) const;
+  // True when a press at pointer position `pointer` lands on an interactable button of the
+  // world's current event system: the interface takes it, and the game's own buttons do not
+  // see it.
+  static bool takesPress(const World& world, glm::vec2 pointer);
   // Moves the selection to the nearest interactable button in direction `dir` (x right, y up);
   // with nothing selected, selects `firstSelected` or the first button.
   void navigate(glm::vec2 dir);
 
-  // The first enabled event system of an active object, or null.
+  // The first enabled event system of an active object (in scene order, as ActiveComponents
+  // lists them), or null.
   static EventSystem* current(const World& world);
 
   void onCreate() override;
+  void onActivate() override;
+  void onDeactivate() override;
   void onFrame() override;
   static void describe(TypeInfo<EventSystem>& t);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/ActiveComponents.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ void Text::describe(TypeInfo<Text>& t) {
   describeLabel(t);
   t.field("wrap", &Text::wrap).field("verticalAlignment", &Text::verticalAlignment);
 }
+
+void ScreenText::onActivate() { ActiveComponents::join(*this); }
+
+void ScreenText::onDeactivate() { ActiveComponents::leave(*this); }
 
 void ScreenText::describe(TypeInfo<ScreenText>& t) {
   t.name("ScreenText");

@@ -21,6 +21,9 @@ class ScreenText : public TextLabel {
   // Pixel offset from the anchored place.
   glm::vec2 pixelOffset{0.f};
 
+  // Listed by ActiveComponents while active and enabled (the interface overlay draws from it).
+  void onActivate() override;
+  void onDeactivate() override;
   static void describe(TypeInfo<ScreenText>& t);
 };
 

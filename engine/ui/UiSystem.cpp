@@ -15,6 +15,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/ActiveComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -71,21 +72,22 @@ const Texture* UiSystem::imageTexture(const std::string& sprite, float w, float 
 }
 
 void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
-  World& world = r.world();
   std::vector<const Canvas*> canvases;
-  world.forEachObject([&](SceneObject& o) {
-    if (auto* e = o.getComponent<EventSystem>()) e->screenSize = {width, height};
-    auto* c = o.getComponent<Canvas>();
-    // Nested canvases are drawn with the tree that holds them.
-    if (c && c->enabled() && o.activeInHierarchy() && !(o.parent() && UiLayout::canvasOf(*o.parent())))
-      canvases.push_back(c);
-  });
+  auto* registry = r.world().subsystem<ActiveComponents>();
+  if (registry) {
+    for (EventSystem* e : registry->list<EventSystem>()) e->screenSize = {width, height};
+    for (const Canvas* c : registry->list<Canvas>()) {
+      const SceneObject& o = c->object();
+      // One canvas per object; nested canvases are drawn with the tree that holds them.
+      if (o.getComponent<Canvas>() == c && !(o.parent() && UiLayout::canvasOf(*o.parent()))) canvases.push_back(c);
+    }
+  }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
   SpriteBatch& batch = r.batch();
   batch.begin(r.view());
-  drawScreenTexts(r);
+  if (registry) drawScreenTexts(r, *registry);
   for (const Canvas* c : canvases) {
     float scale = c->scaleFor(width, height);
     const SceneObject& o = c->object();
@@ -188,14 +190,12 @@ void UiSystem::drawLabel(RenderSystem& r, const TextLabel& label, const SDL_FRec
   r.batch().drawScreenTexture(rendered->texture.get(), dest, toSdl(label.color, alpha));
 }
 
-void UiSystem::drawScreenTexts(RenderSystem& r) {
+void UiSystem::drawScreenTexts(RenderSystem& r, ActiveComponents& registry) {
   const SDL_Rect& port = r.letterbox().viewport;
   float scale = r.letterbox().scale;
-  std::vector<ScreenText*> labels;
-  r.world().forEachObject([&](SceneObject& o) {
-    auto* t = o.getComponent<ScreenText>();
-    if (t && t->enabled() && !t->text.empty() && o.activeInHierarchy()) labels.push_back(t);
-  });
+  std::vector<ScreenText*> labels = registry.list<ScreenText>();
+  // One label per object, as a label is looked up by its object.
+  std::erase_if(labels, [](ScreenText* t) { return t->text.empty() || t->object().getComponent<ScreenText>() != t; });
   // View-space labels stack by z: a label with a lower z (a shadow) lies behind.
   std::stable_sort(labels.begin(), labels.end(),
                    [](ScreenText* a, ScreenText* b) { return a->object().position().z < b->object().position().z; });

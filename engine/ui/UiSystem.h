@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class ActiveComponents;
 class FontLibrary;
 class RenderSystem;
 class SceneObject;
@@ -18,7 +19,8 @@ class World;
 
 // Draws the user interface over the world each frame: view-space labels first, then every
 // canvas in sorting order, each object's image and text in its rectangle with the alpha of its
-// canvas groups, children over parents. Keeps the event systems told the window size.
+// canvas groups, children over parents. Canvases, labels and event systems come from the
+// world's ActiveComponents. Keeps the event systems told the window size.
 class UiSystem final : public RenderOverlay {
  public:
   // Registers itself with `renderer`; `fonts` must outlive it. Images are rasterised from the
@@ -32,7 +34,7 @@ class UiSystem final : public RenderOverlay {
   void drawTree(RenderSystem& r, const SceneObject& object, const UiRect& rect, float alpha, float scale, int height);
   void drawLabel(RenderSystem& r, const TextLabel& label, const SDL_FRect& box, int valign, bool wrap, float scale,
                  float alpha);
-  void drawScreenTexts(RenderSystem& r);
+  void drawScreenTexts(RenderSystem& r, ActiveComponents& registry);
   // The on-screen joystick and buttons, over everything else, where they take touches.
   void drawTouchControls(RenderSystem& r, int width, int height);
   void drawSprite(RenderSystem& r, const std::string& sprite, const SDL_FRect& dest, SDL_Color tint);

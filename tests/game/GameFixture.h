@@ -14,6 +14,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/ActiveComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/Registry.h"
@@ -21,8 +22,8 @@
 #include "game/player/PlayerControl.h"
 #include "game/progress/Score.h"
 
-// A world with physics, input, memory-only stored preferences, every component type and the
-// game's layers. Each frame is one physics step. Objects are built switched off and switched
+// A world with physics, input, memory-only stored preferences, the registry of active
+// components (cameras, buttons), every component type and the game's layers. Each frame is one physics step. Objects are built switched off and switched
 // on once set up.
 class GameFixture : public ::testing::Test {
  protected:
@@ -139,6 +140,7 @@ class GameFixture : public ::testing::Test {
   }
 
   engine::World world;
+  engine::ActiveComponents active{world};
   engine::InputState input;
   engine::PreferenceStore prefs;
   engine::ContentLibrary library{"/nonexistent"};

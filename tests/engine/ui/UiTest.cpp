@@ -6,6 +6,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/render/ActiveComponents.h"
 #include "engine/ui/BoundAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -59,6 +60,7 @@ class Ui : public ::testing::Test {
     input.beginFrame();
   }
   World world;
+  ActiveComponents active{world};
   InputState input;
   ContentLibrary library{"/nonexistent"};
 };

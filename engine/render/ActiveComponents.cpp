@@ -1,0 +1,100 @@
+#include "engine/render/ActiveComponents.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+ActiveComponents::ActiveComponents(World& world) : world_(world) { world_.addSubsystem(this); }
+
+ActiveComponents::~ActiveComponents() { world_.removeSubsystem(this); }
+
+void ActiveComponents::add(std::type_index kind, Component& c) {
+  KindList& list = lists_[kind];
+  if (list.slots.count(&c)) return;
+  list.slots.emplace(&c, list.items.size());
+  list.items.push_back(&c);
+  list.sorted = false;
+}
+
+void ActiveComponents::remove(std::type_index kind, Component& c) {
+  auto it = lists_.find(kind);
+  if (it == lists_.end()) return;
+  KindList& list = it->second;
+  auto slot = list.slots.find(&c);
+  if (slot == list.slots.end()) return;
+  // Leaving keeps the order of the others, so it needs no sort.
+  list.items[slot->second] = nullptr;
+  list.slots.erase(slot);
+  list.hasHoles = true;
+}
+
+const std::vector<Component*>& ActiveComponents::ordered(KindList& list) {
+  if (list.hasHoles) {
+    std::erase(list.items, nullptr);
+    list.hasHoles = false;
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.slots[list.items[i]] = i;
+  }
+  if (!list.sorted) sortBySceneOrder(list);
+  return list.items;
+}
+
+namespace {
+
+// Positions of objects among their siblings, each sibling list indexed once per sort.
+class SiblingIndex {
+ public:
+  explicit SiblingIndex(const World& world) : world_(world) {}
+  uint32_t of(const SceneObject& o) {
+    const auto& siblings = o.parent() ? o.parent()->children() : world_.roots();
+    auto [it, isNew] = index_.try_emplace(&siblings);
+    if (isNew)
+      for (std::size_t i = 0; i < siblings.size(); ++i) it->second.emplace(siblings[i].get(), uint32_t(i));
+    auto found = it->second.find(&o);
+    return found == it->second.end() ? UINT32_MAX : found->second;
+  }
+
+ private:
+  const World& world_;
+  std::unordered_map<const void*, std::unordered_map<const SceneObject*, uint32_t>> index_;
+};
+
+// The place of `c` in a walk of the hierarchy, compared lexicographically: child positions
+// count from 1 so that an object's own components (0, then their index) come before its
+// children.
+std::vector<uint32_t> sceneOrderKey(const Component& c, SiblingIndex& siblings) {
+  std::vector<uint32_t> key;
+  const SceneObject& o = c.object();
+  const auto& components = o.components();
+  uint32_t slot = UINT32_MAX;
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (components[i].get() == &c) slot = uint32_t(i);
+  key.push_back(slot);
+  key.push_back(0);
+  for (const SceneObject* at = &o; at; at = at->parent()) {
+    uint32_t i = siblings.of(*at);
+    key.push_back(i == UINT32_MAX ? UINT32_MAX : i + 1);
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
+void ActiveComponents::sortBySceneOrder(KindList& list) {
+  SiblingIndex siblings(world_);
+  std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
+  keyed.reserve(list.items.size());
+  for (Component* c : list.items) keyed.emplace_back(sceneOrderKey(*c, siblings), c);
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    list.items[i] = keyed[i].second;
+    list.slots[keyed[i].second] = i;
+  }
+  list.sorted = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstddef>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+// The components that draw, show the interface or are looked up every frame (sprites,
+// trails, particle systems, cameras, canvases, screen texts, buttons, event systems), listed
+// by kind while they are active and enabled, so nothing walks the scene to find them. Each
+// list is in scene order, the order a walk of the hierarchy visits them (objects depth
+// first, an object's components before its children); it is sorted again only after a
+// component joined. A component joins in onActivate and leaves in onDeactivate (also on
+// destruction). Create it before the scene; it registers itself with the world.
+class ActiveComponents final : public Subsystem {
+ public:
+  explicit ActiveComponents(World& world);
+  ~ActiveComponents() override;
+  ActiveComponents(const ActiveComponents&) = delete;
+  ActiveComponents& operator=(const ActiveComponents&) = delete;
+
+  // `c` joins (leaves) the list of kind T of its world's registry, when the world has one.
+  template <class T>
+  static void join(T& c) {
+    if (auto* registry = c.world().template subsystem<ActiveComponents>()) registry->add(typeid(T), c);
+  }
+  template <class T>
+  static void leave(T& c) {
+    if (auto* registry = c.world().template subsystem<ActiveComponents>()) registry->remove(typeid(T), c);
+  }
+
+  // The components of kind T in scene order. A copy, so callers may switch components on and
+  // off while they go through it.
+  template <class T>
+  std::vector<T*> list() {
+    std::vector<T*> out;
+    auto it = lists_.find(typeid(T));
+    if (it == lists_.end()) return out;
+    const std::vector<Component*>& items = ordered(it->second);
+    out.reserve(items.size());
+    for (Component* c : items) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // Whether `c` is in the list of kind T.
+  template <class T>
+  bool contains(const T& c) const {
+    auto it = lists_.find(typeid(T));
+    return it != lists_.end() && it->second.slots.count(&c) != 0;
+  }
+
+ private:
+  struct KindList {
+    std::vector<Component*> items;  // null where one left; closed up on the next read
+    std::unordered_map<const Component*, std::size_t> slots;
+    bool hasHoles = false;
+    bool sorted = true;
+  };
+  void add(std::type_index kind, Component& c);
+  void remove(std::type_index kind, Component& c);
+  const std::vector<Component*>& ordered(KindList& list);
+  void sortBySceneOrder(KindList& list);
+
+  World& world_;
+  std::unordered_map<std::type_index, KindList> lists_;
+};
+
+}  // namespace engine
