@@ -3,6 +3,11 @@
 // The same sprites are also drawn through the scene: objects with SpriteRenderer components
 // drawn by RenderSystem (object walk, component look-up, sorting, batching).
 // Prints: sprites n=N engine_s=E bare_s=B ratio=R scene_s=S scene_ratio=Q
+// Then the frame cost of drawing and of the interface beside objects that draw nothing: 100
+// sprites alone against the same 100 beside 10,000 objects that each carry a component that
+// draws nothing, on a 1x1 target so that SDL rasterises (almost) nothing and the engine's own
+// work is what is timed.
+// Prints: idle objects=N alone_us=A beside_us=B ratio=R
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -10,7 +15,14 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SvgRasterizer.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/ui/UiSystem.h"
+#if __has_include("engine/render/ActiveComponents.h")
+#include "engine/render/ActiveComponents.h"
+#define VELORRA_BENCH_REGISTRY 1
+#endif
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +46,45 @@ struct Placement {
 
 double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A component that draws nothing and has no per-frame work.
+class Idle : public engine::Component {
+ public:
+  static void describe(engine::TypeInfo<Idle>& t) { t.name("Idle"); }
+};
+
+// Microseconds per frame of drawing and the interface: 100 sprites, with `idleObjects` objects
+// beside them carrying an Idle component each. The best of several rounds.
+double drawMicroseconds(const std::string& svgPath, int idleObjects) {
+  auto target = engine::RenderTarget::createOffscreen(1, 1);
+  if (!target) return 0.0;
+  engine::World world;
+  world.log.echo = false;
+#ifdef VELORRA_BENCH_REGISTRY
+  engine::ActiveComponents active(world);
+#endif
+  engine::RenderSystem scene(world, *target);
+  engine::FontLibrary fonts;
+  engine::UiSystem ui(scene, fonts);
+  scene.sprites().addSvg("bench", svgPath, 96.0f);
+  uint32_t seed = 777;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (int i = 0; i < 100; ++i) {
+    engine::SceneObject* o = world.createObject("s");
+    o->setPosition({float(next() % 100) / 10.0f - 5.0f, float(next() % 100) / 20.0f - 2.5f, 0.0f});
+    o->addComponent<engine::SpriteRenderer>()->sprite = "bench";
+  }
+  for (int i = 0; i < idleObjects; ++i) world.createObject("idle")->addComponent<Idle>();
+  scene.drawFrame();  // first frame rasterises; not timed
+  constexpr int kIdleFrames = 500;
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kIdleFrames; ++f) scene.drawFrame();
+    best = std::min(best, seconds(start) / kIdleFrames * 1e6);
+  }
+  return best;
 }
 
 }  // namespace
@@ -115,6 +166,9 @@ int main() {
     {
       engine::World world;
       world.log.echo = false;
+#ifdef VELORRA_BENCH_REGISTRY
+      engine::ActiveComponents active(world);
+#endif
       world.project.sortingLayers = {"A", "B", "C"};
       engine::RenderSystem scene(world, *target);
       // 32 SVG units at 96 per world unit is 24 pixels at this view, as above.
@@ -139,5 +193,9 @@ int main() {
                 bareSeconds, engineSeconds / bareSeconds, sceneSeconds, sceneSeconds / bareSeconds);
     std::fflush(stdout);
   }
+
+  const double alone = drawMicroseconds(svgPath, 0);
+  const double beside = drawMicroseconds(svgPath, 10000);
+  std::printf("idle objects=10000 alone_us=%.2f beside_us=%.2f ratio=%.3f\n", alone, beside, beside / alone);
   return 0;
 }

@@ -15,8 +15,8 @@ void TouchControls::add(TouchControl* control) {
 void TouchControls::remove(TouchControl* control) {
   std::erase(controls_, control);
   // Its fingers stay captured by nothing, so they do not slide onto another control.
-  for (auto& [id, c] : captures_)
-    if (c == control) c = nullptr;
+  for (auto& [id, capture] : captures_)
+    if (capture.control == control) capture.control = nullptr;
 }
 
 void TouchControls::sceneUnloading() {
@@ -34,9 +34,11 @@ void TouchControls::update(InputState& input) {
   shown_ = mode == Mode::Shown || (mode == Mode::Auto && input.sawTouch);
   const auto& fingers = input.fingers();
 
-  // Fingers that are gone were lifted in an earlier frame.
+  // Fingers that are gone were lifted in an earlier frame. An id may come back at once with
+  // a new touch (the mouse is always the same finger): that touch is a new one too.
   std::erase_if(captures_, [&](const auto& entry) {
-    return std::none_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == entry.first; });
+    return std::none_of(fingers.begin(), fingers.end(),
+                        [&](const Finger& f) { return f.id == entry.first && f.downFrame == entry.second.downFrame; });
   });
 
   std::map<TouchControl*, std::vector<TouchControl::Touch>> touches;
@@ -52,9 +54,9 @@ void TouchControls::update(InputState& input) {
             hit = *c;
             break;
           }
-      it = captures_.emplace(f.id, hit).first;
+      it = captures_.emplace(f.id, Capture{hit, f.downFrame}).first;
     }
-    if (it->second) touches[it->second].push_back({f.position, isNew, f.lifted});
+    if (it->second.control) touches[it->second.control].push_back({f.position, isNew, f.lifted});
   }
 
   TouchControl::Outputs out;

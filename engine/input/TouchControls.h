@@ -48,7 +48,11 @@ class TouchControls : public Subsystem {
 
  private:
   std::vector<TouchControl*> controls_;
-  std::map<int64_t, TouchControl*> captures_;      // finger -> control (null: touched elsewhere)
+  struct Capture {
+    TouchControl* control = nullptr;  // null: touched down elsewhere
+    uint64_t downFrame = 0;           // tells a new touch from an old one of the same finger id
+  };
+  std::map<int64_t, Capture> captures_;            // by finger id
   std::set<std::string> buttonNames_, axisNames_;  // every name written, to release them
   bool shown_ = false;
 };

@@ -12,6 +12,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +45,35 @@ class Session : public testing::Test {
     session.devices().handle(e);
   }
   std::string controlsFile() const { return (prefs / "controls.json").string(); }
+  // One frame with the left mouse button going down (or up) at a window pixel.
+  void mouse(glm::vec2 at, bool down) {
+    session.input().beginFrame();
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    session.devices().handle(e);
+    session.frame(1.0 / 60);
+  }
+  // Rockets in flight, and whether "Fire1" went down in the last frame.
+  int rockets() const {
+    int n = 0;
+    session.world().forEachObject([&](engine::SceneObject& o) { n += o.name.rfind("Rocket", 0) == 0; });
+    return n;
+  }
+  // The middle of a user-interface object in window pixels (1280x720).
+  glm::vec2 centreOf(const std::string& name) {
+    engine::SceneObject* o = session.world().findByName(name);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {};
+    float scale = engine::UiLayout::canvasOf(*o)->scaleFor(1280, 720);
+    SDL_FRect r = engine::UiLayout::toScreen(engine::UiLayout::rectOf(*o, 1280, 720), scale, 720);
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  }
 
   fs::path prefs;
-  GameSession session;
+  mutable GameSession session;
 };
 
 }  // namespace
@@ -133,4 +161,51 @@ TEST_F(Session, GameSceneHasSoundMusicAndTouchControls) {
   session.frame(1.0 / 60);
   EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
   EXPECT_TRUE(fire->isShown());
+}
+
+TEST_F(Session, AClickTheInterfaceTakesFiresNothing) {
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(session.start("Game"));
+  for (int i = 0; i < 30; ++i) session.frame(1.0 / 60);
+  const int before = rockets();
+
+  // On empty screen the left button is "Fire1": a rocket.
+  mouse({400, 400}, true);
+  EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
+  mouse({400, 400}, false);
+  EXPECT_EQ(rockets(), before + 1);
+
+  // On the pause button: the game pauses and nothing is fired, not even while held.
+  glm::vec2 pause = centreOf("PauseButton");
+  mouse(pause, true);
+  EXPECT_FALSE(session.input().getTouchButton("Fire1"));
+  EXPECT_FALSE(session.input().getButton("Fire1"));
+  mouse(pause, false);
+  EXPECT_EQ(session.world().time.timeScale, 0.f) << "paused";
+  EXPECT_EQ(rockets(), before + 1);
+  EXPECT_EQ(session.world().log.errorCount(), 0u);
+}
+
+TEST_F(Session, AClickOnAnOnScreenControlIsThatControlsAlone) {
+  ASSERT_TRUE(open());
+  session.touchControls().mode = engine::TouchControls::Mode::Shown;
+  ASSERT_TRUE(session.start("Game"));
+  session.frame(1.0 / 60);
+  engine::OnScreenButton* fire = nullptr;
+  engine::OnScreenButton* other = nullptr;
+  for (auto* c : session.touchControls().controls())
+    if (auto* b = dynamic_cast<engine::OnScreenButton*>(c)) (b->buttonName == "Fire1" ? fire : other) = b;
+  ASSERT_NE(fire, nullptr);
+  ASSERT_NE(other, nullptr);
+  // The controls live in reference pixels, which are window pixels of a 1280x720 window.
+  mouse(other->center, true);
+  EXPECT_TRUE(other->isPressed());
+  EXPECT_FALSE(session.input().getButton("Fire1")) << "the mouse binding does not see it";
+  EXPECT_FALSE(session.input().getTouchButton("Fire1"));
+  mouse(other->center, false);
+  // The fire button fires through itself.
+  mouse(fire->center, true);
+  EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
+  EXPECT_FALSE(session.input().getButton("Fire1"));
+  mouse(fire->center, false);
 }

@@ -225,3 +225,45 @@ TEST_F(Controls, JoystickFromFingerEventsThroughTheTranslator) {
   frame([&] { event(SDL_FINGERUP, 270); });
   EXPECT_EQ(input.getTouchAxis("Horizontal"), 0.f);
 }
+
+TEST_F(Controls, AFingerIdBackAtOnceIsANewTouch) {
+  // The mouse is always the same finger: a press the frame after a release is a new touch.
+  frame([&] { input.setFinger(InputState::kMouseFinger, bomb->center, true); });
+  frame([&] { input.setFinger(InputState::kMouseFinger, bomb->center, false); });
+  frame([&] { input.setFinger(InputState::kMouseFinger, fire->center, true); });
+  EXPECT_TRUE(input.getTouchButtonDown("Fire1"));
+  EXPECT_FALSE(bomb->isPressed());
+}
+
+TEST_F(Controls, APressOnAControlDoesNotReachTheMouseBindings) {
+  engine::InputBindings bindings;
+  std::string error;
+  ASSERT_TRUE(bindings.parse(nlohmann::json::parse(R"({"buttons": {"Fire1": ["mouse:left"], "Jump": ["key:space"]}})"),
+                             "test", &error))
+      << error;
+  engine::SdlInputTranslator sdl(input, bindings);
+  frame();  // the controls are on screen from the first update
+  sdl.setPressTaker([&](glm::vec2 p) { return touch.takesPress(p); });
+  auto mouse = [&](Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    sdl.handle(e);
+  };
+  frame([&] { mouse(SDL_MOUSEBUTTONDOWN, bomb->center); });
+  EXPECT_TRUE(input.getTouchButtonDown("Fire22")) << "the control has it";
+  EXPECT_FALSE(input.getButton("Fire1")) << "the binding does not";
+  frame([&] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    sdl.handle(key);  // bindings worked out again while the press is held
+  });
+  EXPECT_FALSE(input.getButton("Fire1"));
+  frame([&] { mouse(SDL_MOUSEBUTTONUP, bomb->center); });
+  EXPECT_FALSE(input.getButtonUp("Fire1"));
+  frame([&] { mouse(SDL_MOUSEBUTTONDOWN, {640, 100}); });
+  EXPECT_TRUE(input.getButtonDown("Fire1")) << "away from the controls the mouse fires";
+}

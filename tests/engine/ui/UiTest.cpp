@@ -263,6 +263,41 @@ TEST_F(Ui, ClickSelectsTheButtonBeforeItsActionsRun) {
   input.setButton("Submit", false);
 }
 
+// The buttons, canvases and event systems the interface works from are the listed ones; a
+// press on an interactable button is the interface's.
+TEST_F(Ui, PressesOnListedInteractableButtonsAreTaken) {
+  SceneObject* ev = world.createObject("Events");
+  ev->addComponent<EventSystem>();
+  SceneObject* canvas = makeCanvas(world);
+  RectTransform* left = addRect(world, canvas, "Left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {100, 100});
+  RectTransform* right =
+      addRect(world, canvas, "Right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {100, 100});
+  auto* leftButton = left->object().addComponent<Button>();
+  auto* rightButton = right->object().addComponent<Button>();
+  const glm::vec2 onLeft{440, 360}, onRight{840, 360}, elsewhere{100, 100};
+  EXPECT_EQ(active.list<Canvas>(), std::vector<Canvas*>{canvas->getComponent<Canvas>()});
+  EXPECT_EQ(active.list<Button>(), (std::vector<Button*>{leftButton, rightButton}));
+  EXPECT_TRUE(EventSystem::takesPress(world, onLeft));
+  EXPECT_TRUE(EventSystem::takesPress(world, onRight));
+  EXPECT_FALSE(EventSystem::takesPress(world, elsewhere));
+
+  right->object().setActive(false);
+  EXPECT_EQ(active.list<Button>(), std::vector<Button*>{leftButton});
+  EXPECT_FALSE(EventSystem::takesPress(world, onRight));
+  right->object().setActive(true);
+  EXPECT_TRUE(EventSystem::takesPress(world, onRight));
+  rightButton->interactable = false;
+  EXPECT_FALSE(EventSystem::takesPress(world, onRight)) << "listed, but not interactable";
+  left->object().addComponent<CanvasGroup>()->blocksRaycasts = false;
+  EXPECT_FALSE(EventSystem::takesPress(world, onLeft)) << "presses go through";
+
+  ev->setActive(false);
+  EXPECT_EQ(EventSystem::current(world), nullptr);
+  canvas->setActive(false);
+  EXPECT_TRUE(active.list<Canvas>().empty());
+  EXPECT_TRUE(active.list<Button>().empty());
+}
+
 TEST_F(Ui, KeyboardNavigationMovesBetweenButtons) {
   SceneObject* canvas = makeCanvas(world);
   SceneObject* ev = world.createObject("Events");
