@@ -107,17 +107,25 @@ void EventSystem::onFrame() {
   hovered_.reset(over);
   if (over) over->hovered = true;
 
-  bool down = input->getPointerButton();
-  if (down && !pointerWasDown_) {
+  auto press = [&] {
     pressed_.reset(over);
     if (over) over->pressed = true;
-  } else if (!down && pointerWasDown_) {
+  };
+  auto release = [&] {
     Button* was = pressed_.get();
     if (was) {
       was->pressed = false;
       if (was == over) was->Click();
     }
     pressed_.reset();
+  };
+  const bool down = input->getPointerButton();
+  // A click shorter than a frame went down and up before this frame: still a click.
+  const bool wentDown = input->getPointerButtonDown() || (down && !pointerWasDown_);
+  if (pointerWasDown_ && (wentDown || !down)) release();
+  if (wentDown) {
+    press();
+    if (!down) release();
   }
   pointerWasDown_ = down;
 

@@ -255,6 +255,13 @@ TEST_F(Ui, ClickSelectsTheButtonBeforeItsActionsRun) {
   frame();
   EXPECT_EQ(probe->calls.size(), 1u);
 
+  // A click shorter than a frame is still a click.
+  input.pointerPosition = {440, 360};
+  input.setPointerButton(true);
+  input.setPointerButton(false);
+  frame();
+  EXPECT_EQ(probe->calls.size(), 2u);
+
   // A component may set the selection; Submit clicks it.
   events->setSelectedGameObject(world.findPath("Canvas/Other"));
   input.setButton("Submit", true);
