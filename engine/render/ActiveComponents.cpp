@@ -8,6 +8,77 @@
 
 namespace engine {
 
+namespace {
+
+constexpr uint32_t kNotFound = UINT32_MAX;
+
+// Positions of objects among their siblings, each sibling list indexed once per sort.
+class SiblingIndex {
+ public:
+  explicit SiblingIndex(const World& world) : world_(world) {}
+  uint32_t operator()(const SceneObject& o) {
+    const auto& siblings = o.parent() ? o.parent()->children() : world_.roots();
+    auto [it, isNew] = index_.try_emplace(&siblings);
+    if (isNew)
+      for (std::size_t i = 0; i < siblings.size(); ++i) it->second.emplace(siblings[i].get(), uint32_t(i));
+    auto found = it->second.find(&o);
+    return found == it->second.end() ? kNotFound : found->second;
+  }
+
+ private:
+  const World& world_;
+  std::unordered_map<const void*, std::unordered_map<const SceneObject*, uint32_t>> index_;
+};
+
+// The position of an object that is one of the last few of its siblings (new objects are
+// added at the end), else kNotFound; bounded, so a join never scans a long sibling list.
+class RecentSiblingIndex {
+ public:
+  explicit RecentSiblingIndex(const World& world) : world_(world) {}
+  uint32_t operator()(const SceneObject& o) const {
+    const auto& siblings = o.parent() ? o.parent()->children() : world_.roots();
+    const std::size_t n = siblings.size();
+    for (std::size_t back = 0; back < std::min<std::size_t>(n, 32); ++back)
+      if (siblings[n - 1 - back].get() == &o) return uint32_t(n - 1 - back);
+    return kNotFound;
+  }
+
+ private:
+  const World& world_;
+};
+
+// The place of `c` in a walk of the hierarchy, compared lexicographically: child positions
+// count from 1 so that an object's own components (0, then their index) come before its
+// children. Empty when `indexOf` does not know a position.
+template <class IndexOf>
+std::vector<uint32_t> sceneOrderKey(const Component& c, IndexOf&& indexOf) {
+  std::vector<uint32_t> key;
+  const SceneObject& o = c.object();
+  const auto& components = o.components();
+  uint32_t slot = kNotFound;
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (components[i].get() == &c) slot = uint32_t(i);
+  key.push_back(slot);
+  key.push_back(0);
+  for (const SceneObject* at = &o; at; at = at->parent()) {
+    uint32_t i = indexOf(*at);
+    if (i == kNotFound) return {};
+    key.push_back(i + 1);
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+// True when `c` comes after `last` in scene order, as far as a bounded look can tell.
+bool comesAfter(const Component& c, const Component& last, const World& world) {
+  RecentSiblingIndex recent(world);
+  std::vector<uint32_t> a = sceneOrderKey(c, recent);
+  std::vector<uint32_t> b = sceneOrderKey(last, recent);
+  return !a.empty() && !b.empty() && b < a;
+}
+
+}  // namespace
+
 ActiveComponents::ActiveComponents(World& world) : world_(world) { world_.addSubsystem(this); }
 
 ActiveComponents::~ActiveComponents() { world_.removeSubsystem(this); }
@@ -15,9 +86,13 @@ ActiveComponents::~ActiveComponents() { world_.removeSubsystem(this); }
 void ActiveComponents::add(std::type_index kind, Component& c) {
   KindList& list = lists_[kind];
   if (list.slots.count(&c)) return;
+  // Most joins are new objects at the end of the scene: then the list stays sorted.
+  if (list.sorted) {
+    auto last = std::find_if(list.items.rbegin(), list.items.rend(), [](const Component* x) { return x; });
+    list.sorted = last == list.items.rend() || comesAfter(c, **last, world_);
+  }
   list.slots.emplace(&c, list.items.size());
   list.items.push_back(&c);
-  list.sorted = false;
 }
 
 void ActiveComponents::remove(std::type_index kind, Component& c) {
@@ -42,53 +117,15 @@ const std::vector<Component*>& ActiveComponents::ordered(KindList& list) {
   return list.items;
 }
 
-namespace {
-
-// Positions of objects among their siblings, each sibling list indexed once per sort.
-class SiblingIndex {
- public:
-  explicit SiblingIndex(const World& world) : world_(world) {}
-  uint32_t of(const SceneObject& o) {
-    const auto& siblings = o.parent() ? o.parent()->children() : world_.roots();
-    auto [it, isNew] = index_.try_emplace(&siblings);
-    if (isNew)
-      for (std::size_t i = 0; i < siblings.size(); ++i) it->second.emplace(siblings[i].get(), uint32_t(i));
-    auto found = it->second.find(&o);
-    return found == it->second.end() ? UINT32_MAX : found->second;
-  }
-
- private:
-  const World& world_;
-  std::unordered_map<const void*, std::unordered_map<const SceneObject*, uint32_t>> index_;
-};
-
-// The place of `c` in a walk of the hierarchy, compared lexicographically: child positions
-// count from 1 so that an object's own components (0, then their index) come before its
-// children.
-std::vector<uint32_t> sceneOrderKey(const Component& c, SiblingIndex& siblings) {
-  std::vector<uint32_t> key;
-  const SceneObject& o = c.object();
-  const auto& components = o.components();
-  uint32_t slot = UINT32_MAX;
-  for (std::size_t i = 0; i < components.size(); ++i)
-    if (components[i].get() == &c) slot = uint32_t(i);
-  key.push_back(slot);
-  key.push_back(0);
-  for (const SceneObject* at = &o; at; at = at->parent()) {
-    uint32_t i = siblings.of(*at);
-    key.push_back(i == UINT32_MAX ? UINT32_MAX : i + 1);
-  }
-  std::reverse(key.begin(), key.end());
-  return key;
-}
-
-}  // namespace
-
 void ActiveComponents::sortBySceneOrder(KindList& list) {
   SiblingIndex siblings(world_);
   std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
   keyed.reserve(list.items.size());
-  for (Component* c : list.items) keyed.emplace_back(sceneOrderKey(*c, siblings), c);
+  for (Component* c : list.items) {
+    std::vector<uint32_t> key = sceneOrderKey(*c, siblings);
+    if (key.empty()) key.push_back(kNotFound);  // not in the hierarchy: last
+    keyed.emplace_back(std::move(key), c);
+  }
   std::sort(keyed.begin(), keyed.end());
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     list.items[i] = keyed[i].second;

@@ -103,6 +103,14 @@ TEST_F(Registered, ListsKeepSceneOrderWhateverOrderThingsSwitchOnIn) {
   trail->setEnabled(false);
   EXPECT_EQ(listed(), (std::vector<Drawable*>{a, late, newcomer, b, fx, c}));
   EXPECT_EQ(listed(), walked());
+  // Joining at the end of the scene, and under an early object as its newest child.
+  SpriteRenderer* lastRoot = sprite("D");
+  lastRoot->object().setActive(true);
+  EXPECT_EQ(listed().back(), lastRoot);
+  SpriteRenderer* newestOfA = sprite("A4", &a->object());
+  newestOfA->object().setActive(true);
+  EXPECT_EQ(listed(), (std::vector<Drawable*>{a, late, newcomer, newestOfA, b, fx, c, lastRoot}));
+  EXPECT_EQ(listed(), walked());
 }
 
 TEST_F(Registered, MainCameraIsTheTaggedOneElseTheLowestDepth) {
