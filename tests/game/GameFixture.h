@@ -23,8 +23,8 @@
 #include "game/progress/Score.h"
 
 // A world with physics, input, memory-only stored preferences, the registry of active
-// components (cameras, buttons), every component type and the game's layers. Each frame is one physics step. Objects are built switched off and switched
-// on once set up.
+// components (cameras, buttons), every component type and the game's layers. Each frame is
+// one physics step. Objects are built switched off and switched on once set up.
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
