@@ -208,24 +208,17 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 void World::activateTree(SceneObject& o, bool parentActive) {
+  std::vector<Ref<SceneObject>> woken;
+  switchTree(o, parentActive, woken);
+  createAndActivate(woken);
+}
+
+void World::switchTree(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& woken) {
   bool now = parentActive && o.activeSelf_ && !o.destroyed_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   if (now) {
-    // onCreate of every component first, then onActivate, as a file's objects expect their
-    // neighbours to be set up before they are switched on.
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (!c.created_ && !c.destroyed_) {
-        c.created_ = true;
-        guarded(&c, "onCreate", [&] { c.onCreate(); });
-        if (!o.activeInHierarchy_) return;
-      }
-    }
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (c.enabled_ && !c.active_ && !c.destroyed_ && o.activeInHierarchy_) activateComponent(c);
-    }
+    woken.emplace_back(&o);
   } else {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -237,7 +230,31 @@ void World::activateTree(SceneObject& o, bool parentActive) {
   kids.reserve(o.children_.size());
   for (auto& ch : o.children_) kids.push_back(ch.get());
   for (SceneObject* ch : kids)
-    if (ch->parent_ == &o) activateTree(*ch, o.activeInHierarchy_);
+    if (ch->parent_ == &o) switchTree(*ch, o.activeInHierarchy_, woken);
+}
+
+void World::createAndActivate(const std::vector<Ref<SceneObject>>& woken) {
+  // Every object of the batch is already active, so look-ups from onCreate find objects that
+  // come later. An object switched off by an earlier onCreate is skipped here and created when
+  // it is next switched on.
+  for (const Ref<SceneObject>& ref : woken) {
+    SceneObject* o = ref.get();
+    if (!o || !o->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_ || c.destroyed_) continue;
+      c.created_ = true;
+      guarded(&c, "onCreate", [&] { c.onCreate(); });
+    }
+  }
+  for (const Ref<SceneObject>& ref : woken) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_ && c.enabled_ && !c.active_ && !c.destroyed_) activateComponent(c);
+    }
+  }
 }
 
 void World::activateComponent(Component& c) {
@@ -399,14 +416,19 @@ bool World::loadSceneNow(const std::string& name) {
   if (!content->stageScene(*this, name, staged)) return false;
   unloadScene();
   sceneName_ = name;
+  // A new scene runs at normal speed: one loaded from a pause or game-over panel (time scale 0)
+  // would otherwise start frozen, its start delay never running out.
+  time.timeScale = 1.f;
   std::vector<SceneObject*> raw;
   for (auto& r : staged) {
     raw.push_back(r.get());
     roots_.push_back(std::move(r));
     markInScene(*raw.back());
   }
-  for (SceneObject* o : raw)
-    if (!o->destroyed_) hierarchyActivationChanged(*o);
+  // The whole scene is switched on before the first onCreate runs.
+  std::vector<Ref<SceneObject>> woken;
+  for (SceneObject* o : raw) switchTree(*o, true, woken);
+  createAndActivate(woken);
   for (Subsystem* s : subsystems_) s->sceneLoaded();
   log.info("scene '" + name + "' loaded");
   return true;

@@ -145,7 +145,12 @@ class World {
  private:
   // A copy of a template, not yet in the world; nullptr (logged) when there is none.
   std::unique_ptr<SceneObject> stageCopy(const TemplateRef& templ);
+  // Switches `object` and its children on or off as their flags say. Objects that go off are
+  // switched off at once; the ones that come on are created as one batch.
   void activateTree(SceneObject& object, bool parentActive);
+  void switchTree(SceneObject& object, bool parentActive, std::vector<Ref<SceneObject>>& woken);
+  // onCreate for every component of the batch (in hierarchy order), then onActivate for all.
+  void createAndActivate(const std::vector<Ref<SceneObject>>& woken);
   static void markInScene(SceneObject& object);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);

@@ -24,11 +24,6 @@ void Enemy::onCreate() {
     HP += 1;
 }
 
-// A "Score" further down the scene file is not switched on yet at creation: look once more.
-void Enemy::onFirstFrame() {
-  if (!score) score.reset(EnemyParts::findScore(world()));
-}
-
 void Enemy::onPhysicsStep() {
   auto& physics = engine::PhysicsWorld2D::require(world());
   // Obstacles stand on the default layer; one turn per step at most.

@@ -17,16 +17,7 @@ PlayerHealth::PlayerHealth() {
 
 void PlayerHealth::onCreate() {
   playerControl.reset(object().getComponent<PlayerControl>());
-  findHealthBar();
   anim.reset(object().getComponent<engine::Animator>());
-}
-
-// A bar further down the scene file is not switched on yet at creation: look once more.
-void PlayerHealth::onFirstFrame() {
-  if (!healthBar) findHealthBar();
-}
-
-void PlayerHealth::findHealthBar() {
   engine::SceneObject* bar = world().findByName("HealthBar");
   healthBar.reset(bar ? bar->getComponent<engine::SpriteRenderer>() : nullptr);
   if (bar) healthScale = bar->localScale();

@@ -54,7 +54,7 @@ void VLRGameController::onFrame() {
   engine::InputState& input = world().requireInput();
   if (isGameOver) {
     if (input.getButtonDown(confirmButton)) Restart();
-    if (input.getButtonDown(pauseButton)) loadSceneFromController(mainMenuLevelName);
+    if (input.getButtonDown(pauseButton)) MainMenu();
   } else if (input.getButtonDown(pauseButton)) {
     if (isPaused)
       Unpause();
@@ -92,18 +92,15 @@ void VLRGameController::Unpause() {
   if (gameCanvas) gameCanvas->setActive(true);
 }
 
-void VLRGameController::loadSceneFromController(const std::string& name) {
-  // A scene loaded with the time scale at 0 (after game over, while paused) would start frozen
-  // with no way to unfreeze it, so every load from here runs the new scene at normal speed.
-  time().timeScale = 1.f;
-  world().loadScene(name);
-}
+// The new scene starts at time scale 1 (the world's scene load sees to it); a scene that does
+// not exist changes nothing, so the panel and its frozen time stay.
+void VLRGameController::Restart() { world().loadScene(world().sceneName()); }
 
-void VLRGameController::Restart() { loadSceneFromController(world().sceneName()); }
-
-void VLRGameController::MainMenu() { loadSceneFromController(mainMenuLevelName); }
+void VLRGameController::MainMenu() { world().loadScene(mainMenuLevelName); }
 
 engine::Routine VLRGameController::GameOver(float delay) {
+  // One end per run: a second call (two hero colliders in the kill zone) would store it twice.
+  if (isGameOver) co_return;
   isGameOver = true;
   co_await engine::waitSeconds(delay);
   if (pauseCanvas) world().destroy(pauseCanvas.get());
