@@ -12,6 +12,8 @@ engine::SceneObject& tagged(const engine::World& world, const char* tag) {
 
 void KillArea::onTriggerEnter(const engine::Contact2D& contact) {
   engine::SceneObject* other = contact.otherObject;
+  // Several colliders of one object may enter in the same step: it is removed once.
+  if (other->isDestroyPending()) return;
   if (other->tag != "Player") {
     world().destroy(other);
     return;
