@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentProvider.h"
-#include "engine/core/Subsystem.h"
 
 namespace engine {
 
@@ -22,21 +21,6 @@ World::~World() {
   for (auto& root : roots_) root->destroyed_ = true;
   roots_.clear();
   scheduler_.reset();
-}
-
-InputState& World::requireInput() const {
-  if (!input) throw MissingContent("no input service is attached to the world");
-  return *input;
-}
-
-PreferenceStore& World::requirePrefs() const {
-  if (!prefs) throw MissingContent("no stored preferences are attached to the world");
-  return *prefs;
-}
-
-void World::addSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }
-void World::removeSubsystem(Subsystem* subsystem) {
-  subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), subsystem), subsystems_.end());
 }
 
 std::unique_ptr<SceneObject> World::makeObject(const std::string& name) {
@@ -80,8 +64,9 @@ std::unique_ptr<SceneObject> World::stageCopy(const TemplateRef& templ) {
     log.error("spawn: no template given");
     return nullptr;
   }
+  ContentProvider* content = service<ContentProvider>();
   if (!content) {
-    log.error("spawn of template '" + templ.name + "': no content is attached to the world");
+    log.error("spawn of template '" + templ.name + "': missing service 'engine::ContentProvider'");
     return nullptr;
   }
   return content->stageTemplate(*this, templ.name);
@@ -171,6 +156,16 @@ std::vector<SceneObject*> World::findAllWithTag(const std::string& tag) const {
 
 SceneObject* World::findByName(const std::string& name) const {
   return findFirst(roots_, [&](const SceneObject& o) { return o.name == name; });
+}
+
+SceneObject& World::requireWithTag(const std::string& tag) const {
+  if (SceneObject* o = findWithTag(tag)) return *o;
+  throw MissingContent("no active object tagged '" + tag + "'");
+}
+
+SceneObject& World::requireByName(const std::string& name) const {
+  if (SceneObject* o = findByName(name)) return *o;
+  throw MissingContent("no active object named '" + name + "'");
 }
 
 SceneObject* World::findPath(const std::string& path) const {
@@ -391,6 +386,7 @@ void World::destroyPending() {
 // ---- scenes ----------------------------------------------------------------------------------
 
 void World::loadScene(const std::string& name) {
+  ContentProvider* content = service<ContentProvider>();
   if (!content || !content->hasScene(name)) {
     log.error("cannot load scene '" + name + "': no scene of that name in the content");
     return;
@@ -399,7 +395,7 @@ void World::loadScene(const std::string& name) {
 }
 
 void World::unloadScene() {
-  for (Subsystem* s : subsystems_) s->sceneUnloading();
+  forEachSubsystem([](Subsystem& s) { s.sceneUnloading(); });
   std::vector<SceneObject*> doomed;
   for (auto& r : roots_)
     if (!r->persistent_) doomed.push_back(r.get());
@@ -407,6 +403,7 @@ void World::unloadScene() {
 }
 
 bool World::loadSceneNow(const std::string& name) {
+  ContentProvider* content = service<ContentProvider>();
   if (!content || !content->hasScene(name)) {
     log.error("cannot load scene '" + name + "': no scene of that name in the content");
     return false;
@@ -429,7 +426,7 @@ bool World::loadSceneNow(const std::string& name) {
   std::vector<Ref<SceneObject>> woken;
   for (SceneObject* o : raw) switchTree(*o, true, woken);
   createAndActivate(woken);
-  for (Subsystem* s : subsystems_) s->sceneLoaded();
+  forEachSubsystem([](Subsystem& s) { s.sceneLoaded(); });
   log.info("scene '" + name + "' loaded");
   return true;
 }
@@ -509,7 +506,7 @@ void World::runFrame(double realDelta) {
     time.deltaTime = time.fixedDeltaTime;
     time.fixedTime += step;
     runPhase(kPhysics, &Component::onPhysicsStep, "onPhysicsStep");
-    for (Subsystem* s : subsystems_) s->physicsStep(time.fixedDeltaTime);
+    forEachSubsystem([&](Subsystem& s) { s.physicsStep(time.fixedDeltaTime); });
     scheduler_->runPhysicsWaiters();
     time.inPhysicsStep = false;
     time.deltaTime = frameDelta;
@@ -518,8 +515,8 @@ void World::runFrame(double realDelta) {
   runFirstFrames();
   runPhase(kFrame, &Component::onFrame, "onFrame");
   scheduler_->runDue();
-  for (Subsystem* s : subsystems_) s->lateFrame();
-  for (Subsystem* s : subsystems_) s->render();
+  forEachSubsystem([](Subsystem& s) { s.lateFrame(); });
+  forEachSubsystem([](Subsystem& s) { s.render(); });
   scheduler_->runEndOfFrame();
   destroyPending();
   if (!pendingScene_.empty()) finishSceneLoad();

@@ -139,11 +139,11 @@ PhysicsWorld2D::PhysicsWorld2D(World& world)
       filter_(std::make_unique<Filter>(*this)) {
   b2_->SetContactListener(listener_.get());
   b2_->SetContactFilter(filter_.get());
-  world_.addSubsystem(this);
+  registration_ = world_.provide<PhysicsWorld2D>(*this);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-  world_.removeSubsystem(this);
+  registration_.reset();
   // Components outlive this world in some orders of teardown: cut their links first.
   for (Rigidbody2D* rb : bodies_) {
     for (Collider2D* c : rb->colliders_) {
@@ -164,13 +164,6 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     c->registered_ = false;
   }
   suppressEvents_ = true;
-}
-
-PhysicsWorld2D* PhysicsWorld2D::of(const World& world) { return world.subsystem<PhysicsWorld2D>(); }
-
-PhysicsWorld2D& PhysicsWorld2D::require(const World& world) {
-  if (PhysicsWorld2D* p = of(world)) return *p;
-  throw MissingContent("the world has no 2D physics");
 }
 
 void PhysicsWorld2D::setGravity(const glm::vec2& g) { b2_->SetGravity(toB2(g)); }

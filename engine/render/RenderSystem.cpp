@@ -28,10 +28,10 @@ RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSyste
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer());
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
-  world_.addSubsystem(this);
+  registration_ = world_.provide<RenderSystem>(*this);
 }
 
-RenderSystem::~RenderSystem() { world_.removeSubsystem(this); }
+RenderSystem::~RenderSystem() { registration_.reset(); }
 
 int RenderSystem::layerOf(const std::string& sortingLayer) {
   int i = world_.project.sortingLayerIndex(sortingLayer);

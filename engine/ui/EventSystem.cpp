@@ -78,7 +78,7 @@ void EventSystem::navigate(glm::vec2 dir) {
 }
 
 void EventSystem::onFrame() {
-  InputState* input = world().input;
+  InputState* input = world().service<InputState>();
   if (!input) return;
   // The pointer arrives in reference pixels of the letterboxed view (as the touch controls
   // use it); canvases are laid out over the whole window, so go back to window pixels.

@@ -113,7 +113,7 @@ void UiSystem::drawTouchControls(RenderSystem& r, int width, int height) {
                      box.viewport.y + (centre.y - size.y * 0.5f) * box.scale, size.x * box.scale, size.y * box.scale};
   };
   // The service lists the active controls, so no walk over the scene is needed.
-  TouchControls* service = r.world().subsystem<TouchControls>();
+  TouchControls* service = r.world().service<TouchControls>();
   if (!service || !service->isShown()) return;
   for (TouchControl* control : service->controls()) {
     if (!control->isActiveAndEnabled() || !control->isShown()) continue;

@@ -61,9 +61,7 @@ void PlayerHealth::TakeDamage(engine::SceneObject& enemy) {
   UpdateHealthBar();
   if (const engine::AudioClip* clip = random().pick(ouchClips))
     engine::AudioSource::playClipAtPoint(world(), *clip, object().position());
-  engine::SceneObject* camera = world().findByName("CameraMain");
-  if (!camera) throw engine::MissingContent("no object named 'CameraMain'");
-  auto& shake = camera->requireComponent<CameraShake>();
+  auto& shake = world().requireByName("CameraMain").requireComponent<CameraShake>();
   shake.shakeDuration += SetShakeDuration;
   shake.shakeAmount = SetShakeForce;
 }

@@ -29,7 +29,7 @@ void VLRGameController::onFirstFrame() {
   UpdateScore();
   if (gameOverCanvas) gameOverCanvas->setActive(false);
   if (pauseCanvas) pauseCanvas->setActive(false);
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   const std::string& scene = world().sceneName();
   highScore = prefs.getFloat(scene + "HighScore", 0.f);
   SkullhighScore = prefs.getFloat(scene + "SkullHighScore", 0.f);
@@ -51,7 +51,7 @@ void VLRGameController::onFrame() {
     startDelay -= dt;
     return;
   }
-  engine::InputState& input = world().requireInput();
+  engine::InputState& input = world().require<engine::InputState>();
   if (isGameOver) {
     if (input.getButtonDown(confirmButton)) Restart();
     if (input.getButtonDown(pauseButton)) MainMenu();
@@ -107,7 +107,7 @@ engine::Routine VLRGameController::GameOver(float delay) {
   if (gameCanvas) world().destroy(gameCanvas.get());
   if (!gameOverCanvas) co_return;
 
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   const std::string& scene = world().sceneName();
   time().timeScale = 0.f;
   gameOverCanvas->setActive(true);
@@ -136,14 +136,14 @@ engine::Routine VLRGameController::GameOver(float delay) {
 }
 
 void VLRGameController::checkForLevelUp() {
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   int level = prefs.getInt("currentLevel");
   if (level < 0 || level > 17) return;
   if (prefs.getInt("skullsCollected") >= kLevelThresholds[level]) levelUp();
 }
 
 void VLRGameController::levelUp() {
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   prefs.setInt("currentLevel", prefs.getInt("currentLevel") + 1);
   engine::setLabelText(congratulationsCanvas->require("Yellow page/Number of Player Level"),
                        std::to_string(prefs.getInt("currentLevel")));

@@ -40,7 +40,7 @@ class Content : public ::testing::Test {
     world.types.add<SwitchOff>();
     world.project.tags = {"Untagged", "Player", "GameController"};
     world.project.layers = {"Default", "Ground"};
-    world.content = &library;
+    contentService = world.provide<engine::ContentProvider>(library);
     library.addTemplateText("Rocket",
                             R"J({"name": "Rocket", "components": [{"type": "Recorder", "fields": {"label": "rocket"}}],
       "children": [{"name": "Flame"}]})J");
@@ -56,6 +56,7 @@ class Content : public ::testing::Test {
   }
   World world;
   ContentLibrary library{"/nonexistent"};
+  engine::ServiceRegistration contentService;
 };
 
 TEST_F(Content, SceneFileBuildsObjectsFieldsReferencesAndTemplates) {

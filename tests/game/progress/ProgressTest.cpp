@@ -51,9 +51,9 @@ class PlayingScene {
     world.project.tags = {"Untagged", "GameController"};
     library.addSceneText("Game", kScene);
     library.addSceneText("Menu", R"J({"objects": [{"name": "MenuRoot"}]})J");
-    world.content = &library;
-    world.input = &input;
-    world.prefs = &prefs;
+    services.push_back(world.provide<engine::ContentProvider>(library));
+    services.push_back(world.provide<engine::InputState>(input));
+    services.push_back(world.provide<engine::PreferenceStore>(prefs));
     EXPECT_TRUE(world.loadSceneNow("Game"));
     bind();
   }
@@ -90,6 +90,7 @@ class PlayingScene {
   engine::World world;
   engine::ContentLibrary library{"/nonexistent"};
   engine::InputState input;
+  std::vector<engine::ServiceRegistration> services;
   VLRGameController* gc = nullptr;
   Score* score = nullptr;
 };
