@@ -8,12 +8,6 @@
 
 namespace fs = std::filesystem;
 
-GameSession::~GameSession() {
-  // The world outlives these services; its last objects must not reach them.
-  world_.removeSubsystem(&touch_);
-  if (audio_) world_.removeSubsystem(audio_.get());
-}
-
 bool GameSession::open(const Options& options, std::string* error) {
   world_.log.echo = options.echoLog;
   world_.random.seed(options.seed);
@@ -22,9 +16,9 @@ bool GameSession::open(const Options& options, std::string* error) {
   if (!content_->loadProject(world_.project, error)) return false;
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
   physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
-  world_.content = content_.get();
-  world_.input = &input_;
-  world_.prefs = &prefs_;
+  services_.push_back(world_.provide<engine::ContentProvider>(*content_));
+  services_.push_back(world_.provide<engine::InputState>(input_));
+  services_.push_back(world_.provide<engine::PreferenceStore>(prefs_));
   std::string folder = options.prefsFolder.empty()
                            ? engine::PreferenceStore::defaultFolder(world_.project.applicationId)
                            : options.prefsFolder;
@@ -49,10 +43,10 @@ bool GameSession::open(const Options& options, std::string* error) {
   // it does not also fire through the bindings of the mouse.
   devices_->setPressTaker(
       [this](glm::vec2 p) { return touch_.takesPress(p) || engine::EventSystem::takesPress(world_, p); });
-  world_.addSubsystem(&touch_);
+  services_.push_back(world_.provide<engine::TouchControls>(touch_));
 
   audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());
-  world_.addSubsystem(audio_.get());
+  services_.push_back(world_.provide<engine::AudioMixer>(*audio_));
   if (options.audio) audio_->open();
   return true;
 }

@@ -31,7 +31,6 @@ class GameSession {
   };
 
   GameSession() = default;
-  ~GameSession();
   // Loads project.json and opens the stored preferences; false with *error set on failure.
   bool open(const Options& options, std::string* error);
   // Drawing for this session: a window or an off-screen target (screenshots), with the
@@ -81,4 +80,7 @@ class GameSession {
   // After the world: destroyed first, since they are registered with it.
   std::unique_ptr<engine::Graphics> graphics_;
   std::unique_ptr<engine::AnimationLibrary> animations_;
+  // Last: the services are unregistered before any of them goes, so the world's last objects
+  // (destroyed with the world) never reach one that is gone.
+  std::vector<engine::ServiceRegistration> services_;
 };

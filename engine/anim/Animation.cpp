@@ -31,7 +31,7 @@ void Animation::onActivate() {
 }
 
 bool Animation::addClip(const std::string& clipName, const std::string& stateName) {
-  AnimationLibrary* lib = AnimationLibrary::of(world());
+  AnimationLibrary* lib = world().service<AnimationLibrary>();
   const AnimationClip* c = lib ? lib->clip(clipName) : nullptr;
   if (!c) {
     if (!lib) log().error("Animation on '" + object().path() + "': no animation content for clip '" + clipName + "'");

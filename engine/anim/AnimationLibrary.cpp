@@ -26,12 +26,10 @@ nlohmann::json readJson(const std::string& path) {
 }  // namespace
 
 AnimationLibrary::AnimationLibrary(World& world, std::string root) : world_(world), root_(std::move(root)) {
-  world_.addSubsystem(this);
+  registration_ = world_.provide<AnimationLibrary>(*this);
 }
 
-AnimationLibrary::~AnimationLibrary() { world_.removeSubsystem(this); }
-
-AnimationLibrary* AnimationLibrary::of(const World& world) { return world.subsystem<AnimationLibrary>(); }
+AnimationLibrary::~AnimationLibrary() = default;
 
 std::string AnimationLibrary::pathOf(const std::string& name, const char* suffix) const {
   if (root_.empty()) return {};

@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/ServiceRegistration.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -14,8 +15,8 @@ class Log;
 class World;
 
 // Clips and animator controllers by name, read once from the content folder's animations/
-// (`<name>.anim.json`, `<name>.controller.json`, in any subfolder). Registered with the world
-// as a subsystem so components find it. A file that does not load is logged once, naming it.
+// (`<name>.anim.json`, `<name>.controller.json`, in any subfolder). Registers itself as
+// the world's AnimationLibrary service so components find it. A file that does not load is logged once, naming it.
 class AnimationLibrary final : public Subsystem {
  public:
   // `root`: the content folder (empty: in-memory only). Registers itself with `world`.
@@ -31,9 +32,6 @@ class AnimationLibrary final : public Subsystem {
   void addClipText(const std::string& name, const std::string& json);
   void addControllerText(const std::string& name, const std::string& json);
 
-  // The library of `world`, or null.
-  static AnimationLibrary* of(const World& world);
-
  private:
   std::string pathOf(const std::string& name, const char* suffix) const;
   void reportOnce(const std::string& key, const std::string& message);
@@ -43,6 +41,7 @@ class AnimationLibrary final : public Subsystem {
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AnimatorController>> controllers_;
   std::set<std::string> failed_;
+  ServiceRegistration registration_;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ bool Animator::loadController() {
   if (controllerTried_) return controller_ != nullptr;
   controllerTried_ = true;
   if (controller.empty()) return false;
-  AnimationLibrary* lib = AnimationLibrary::of(world());
+  AnimationLibrary* lib = world().service<AnimationLibrary>();
   if (!lib) {
     log().error("Animator on '" + object().path() + "': no animation content for controller '" + controller + "'");
     return false;
@@ -52,7 +52,7 @@ void Animator::enter(const std::string& stateName) {
   clip_ = nullptr;
   const AnimatorController::State* s = controller_->findState(stateName);
   if (s && !s->clip.empty())
-    if (AnimationLibrary* lib = AnimationLibrary::of(world())) clip_ = lib->clip(s->clip);
+    if (AnimationLibrary* lib = world().service<AnimationLibrary>()) clip_ = lib->clip(s->clip);
 }
 
 bool Animator::play(const std::string& stateName) {

@@ -14,7 +14,7 @@ void FieldCodec<AudioClip>::read(const nlohmann::json& j, AudioClip& v, LoadCont
   std::string name = j.get<std::string>();
   if (name.find("..") != std::string::npos || (!name.empty() && name.front() == '/'))
     throw FieldError("sound name '" + name + "' must stay inside the sounds folder");
-  if (auto* audio = ctx.world().subsystem<AudioMixer>(); audio && !name.empty() && !audio->hasClip(name))
+  if (auto* audio = ctx.world().service<AudioMixer>(); audio && !name.empty() && !audio->hasClip(name))
     throw FieldError("no sound '" + name + "' in " + audio->library().directory());
   v.name = std::move(name);
 }

@@ -15,7 +15,7 @@ class World;
 // The game's audio service: owns the sound output, the mixer (groups "master" > "music",
 // "effects"; exposed parameters "MasterVolGroups", "MusicVolGroups", "SfxVolGroups" in dB;
 // snapshots "main" and "pause") and the library of clips. Found by components with
-// world().subsystem<AudioMixer>(). Without a sound device the game runs silent: that is
+// world().service<AudioMixer>(). Without a sound device the game runs silent: that is
 // said once in the log, never an error.
 class AudioMixer : public Subsystem {
  public:

@@ -12,7 +12,7 @@ namespace {
 float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 }  // namespace
 
-AudioMixer* AudioSource::audio() const { return world().subsystem<AudioMixer>(); }
+AudioMixer* AudioSource::audio() const { return world().service<AudioMixer>(); }
 
 void AudioSource::onCreate() {
   // Synthesising a clip takes a moment: do it at load, not at the first play.
@@ -84,7 +84,7 @@ void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
 }
 
 void AudioSource::playClipAtPoint(World& world, const AudioClip& clip, const glm::vec3& position, float volume) {
-  AudioMixer* a = world.subsystem<AudioMixer>();
+  AudioMixer* a = world.service<AudioMixer>();
   if (!a || clip.empty()) return;
   a->playClipAtPoint(a->clip(clip.name), position, clampVolume(volume));
 }

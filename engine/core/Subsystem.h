@@ -4,8 +4,8 @@ namespace engine {
 
 class SceneObject;
 
-// An engine service driven by the world's frame (physics, drawing, audio). Registered with
-// World::addSubsystem; called in the frame order.
+// An engine service driven by the world's frame (physics, drawing, audio). Registered like any
+// service (World::provide); called in the frame order.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentProvider.h"
-#include "engine/core/Subsystem.h"
 
 namespace engine {
 
@@ -22,21 +21,6 @@ World::~World() {
   for (auto& root : roots_) root->destroyed_ = true;
   roots_.clear();
   scheduler_.reset();
-}
-
-InputState& World::requireInput() const {
-  if (!input) throw MissingContent("no input service is attached to the world");
-  return *input;
-}
-
-PreferenceStore& World::requirePrefs() const {
-  if (!prefs) throw MissingContent("no stored preferences are attached to the world");
-  return *prefs;
-}
-
-void World::addSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }
-void World::removeSubsystem(Subsystem* subsystem) {
-  subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), subsystem), subsystems_.end());
 }
 
 std::unique_ptr<SceneObject> World::makeObject(const std::string& name) {
@@ -80,8 +64,9 @@ std::unique_ptr<SceneObject> World::stageCopy(const TemplateRef& templ) {
     log.error("spawn: no template given");
     return nullptr;
   }
+  ContentProvider* content = service<ContentProvider>();
   if (!content) {
-    log.error("spawn of template '" + templ.name + "': no content is attached to the world");
+    log.error("spawn of template '" + templ.name + "': missing service 'engine::ContentProvider'");
     return nullptr;
   }
   return content->stageTemplate(*this, templ.name);
@@ -173,6 +158,16 @@ SceneObject* World::findByName(const std::string& name) const {
   return findFirst(roots_, [&](const SceneObject& o) { return o.name == name; });
 }
 
+SceneObject& World::requireWithTag(const std::string& tag) const {
+  if (SceneObject* o = findWithTag(tag)) return *o;
+  throw MissingContent("no active object tagged '" + tag + "'");
+}
+
+SceneObject& World::requireByName(const std::string& name) const {
+  if (SceneObject* o = findByName(name)) return *o;
+  throw MissingContent("no active object named '" + name + "'");
+}
+
 SceneObject* World::findPath(const std::string& path) const {
   std::size_t slash = path.find('/');
   std::string rootName = path.substr(0, slash);
@@ -208,24 +203,17 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 void World::activateTree(SceneObject& o, bool parentActive) {
+  std::vector<Ref<SceneObject>> woken;
+  switchTree(o, parentActive, woken);
+  createAndActivate(woken);
+}
+
+void World::switchTree(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& woken) {
   bool now = parentActive && o.activeSelf_ && !o.destroyed_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   if (now) {
-    // onCreate of every component first, then onActivate, as a file's objects expect their
-    // neighbours to be set up before they are switched on.
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (!c.created_ && !c.destroyed_) {
-        c.created_ = true;
-        guarded(&c, "onCreate", [&] { c.onCreate(); });
-        if (!o.activeInHierarchy_) return;
-      }
-    }
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (c.enabled_ && !c.active_ && !c.destroyed_ && o.activeInHierarchy_) activateComponent(c);
-    }
+    woken.emplace_back(&o);
   } else {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -237,7 +225,31 @@ void World::activateTree(SceneObject& o, bool parentActive) {
   kids.reserve(o.children_.size());
   for (auto& ch : o.children_) kids.push_back(ch.get());
   for (SceneObject* ch : kids)
-    if (ch->parent_ == &o) activateTree(*ch, o.activeInHierarchy_);
+    if (ch->parent_ == &o) switchTree(*ch, o.activeInHierarchy_, woken);
+}
+
+void World::createAndActivate(const std::vector<Ref<SceneObject>>& woken) {
+  // Every object of the batch is already active, so look-ups from onCreate find objects that
+  // come later. An object switched off by an earlier onCreate is skipped here and created when
+  // it is next switched on.
+  for (const Ref<SceneObject>& ref : woken) {
+    SceneObject* o = ref.get();
+    if (!o || !o->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_ || c.destroyed_) continue;
+      c.created_ = true;
+      guarded(&c, "onCreate", [&] { c.onCreate(); });
+    }
+  }
+  for (const Ref<SceneObject>& ref : woken) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_ && c.enabled_ && !c.active_ && !c.destroyed_) activateComponent(c);
+    }
+  }
 }
 
 void World::activateComponent(Component& c) {
@@ -374,6 +386,7 @@ void World::destroyPending() {
 // ---- scenes ----------------------------------------------------------------------------------
 
 void World::loadScene(const std::string& name) {
+  ContentProvider* content = service<ContentProvider>();
   if (!content || !content->hasScene(name)) {
     log.error("cannot load scene '" + name + "': no scene of that name in the content");
     return;
@@ -382,7 +395,7 @@ void World::loadScene(const std::string& name) {
 }
 
 void World::unloadScene() {
-  for (Subsystem* s : subsystems_) s->sceneUnloading();
+  forEachSubsystem([](Subsystem& s) { s.sceneUnloading(); });
   std::vector<SceneObject*> doomed;
   for (auto& r : roots_)
     if (!r->persistent_) doomed.push_back(r.get());
@@ -390,6 +403,7 @@ void World::unloadScene() {
 }
 
 bool World::loadSceneNow(const std::string& name) {
+  ContentProvider* content = service<ContentProvider>();
   if (!content || !content->hasScene(name)) {
     log.error("cannot load scene '" + name + "': no scene of that name in the content");
     return false;
@@ -399,15 +413,20 @@ bool World::loadSceneNow(const std::string& name) {
   if (!content->stageScene(*this, name, staged)) return false;
   unloadScene();
   sceneName_ = name;
+  // A new scene runs at normal speed: one loaded from a pause or game-over panel (time scale 0)
+  // would otherwise start frozen, its start delay never running out.
+  time.timeScale = 1.f;
   std::vector<SceneObject*> raw;
   for (auto& r : staged) {
     raw.push_back(r.get());
     roots_.push_back(std::move(r));
     markInScene(*raw.back());
   }
-  for (SceneObject* o : raw)
-    if (!o->destroyed_) hierarchyActivationChanged(*o);
-  for (Subsystem* s : subsystems_) s->sceneLoaded();
+  // The whole scene is switched on before the first onCreate runs.
+  std::vector<Ref<SceneObject>> woken;
+  for (SceneObject* o : raw) switchTree(*o, true, woken);
+  createAndActivate(woken);
+  forEachSubsystem([](Subsystem& s) { s.sceneLoaded(); });
   log.info("scene '" + name + "' loaded");
   return true;
 }
@@ -487,7 +506,7 @@ void World::runFrame(double realDelta) {
     time.deltaTime = time.fixedDeltaTime;
     time.fixedTime += step;
     runPhase(kPhysics, &Component::onPhysicsStep, "onPhysicsStep");
-    for (Subsystem* s : subsystems_) s->physicsStep(time.fixedDeltaTime);
+    forEachSubsystem([&](Subsystem& s) { s.physicsStep(time.fixedDeltaTime); });
     scheduler_->runPhysicsWaiters();
     time.inPhysicsStep = false;
     time.deltaTime = frameDelta;
@@ -496,8 +515,8 @@ void World::runFrame(double realDelta) {
   runFirstFrames();
   runPhase(kFrame, &Component::onFrame, "onFrame");
   scheduler_->runDue();
-  for (Subsystem* s : subsystems_) s->lateFrame();
-  for (Subsystem* s : subsystems_) s->render();
+  forEachSubsystem([](Subsystem& s) { s.lateFrame(); });
+  forEachSubsystem([](Subsystem& s) { s.render(); });
   scheduler_->runEndOfFrame();
   destroyPending();
   if (!pendingScene_.empty()) finishSceneLoad();

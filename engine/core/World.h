@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ServiceRegistration.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/TemplateRef.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,9 +26,6 @@
 namespace engine {
 
 class ContentProvider;
-class Subsystem;
-class InputState;
-class PreferenceStore;
 
 // Holds the running game: the scene and the objects kept across loads, time, the scheduler,
 // the services (input, stored preferences, content, subsystems) and the frame loop.
@@ -42,21 +43,33 @@ class World {
   TypeRegistry types;
   Scheduler& scheduler() { return *scheduler_; }
 
-  // Services, owned elsewhere; set before the first frame.
-  InputState* input = nullptr;
-  PreferenceStore* prefs = nullptr;
-  ContentProvider* content = nullptr;
-  InputState& requireInput() const;
-  PreferenceStore& requirePrefs() const;
-
-  void addSubsystem(Subsystem* subsystem);
-  void removeSubsystem(Subsystem* subsystem);
-  // The first registered subsystem of type T, or nullptr.
+  // Services (input, stored preferences, content, physics, sound...): one object per type,
+  // owned elsewhere and reachable while the returned registration lives; keep it next to the
+  // service. T is named explicitly (`provide<ContentProvider>(library)`), and looked up by
+  // exactly that type. A service that is a Subsystem also gets the frame calls, in
+  // registration order. Registering a second service of one type throws std::logic_error.
   template <class T>
-  T* subsystem() const {
-    for (Subsystem* s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
+  [[nodiscard]] ServiceRegistration provide(std::type_identity_t<T>& object) {
+    if (service<T>())
+      throw std::logic_error("service '" + demangledTypeName(typeid(T).name()) + "' is registered twice");
+    Subsystem* frameCalls = nullptr;
+    if constexpr (std::is_base_of_v<Subsystem, T>) frameCalls = &object;
+    uint64_t id = services_->nextId++;
+    services_->entries.push_back({std::type_index(typeid(T)), &object, frameCalls, id});
+    return ServiceRegistration(services_, id);
+  }
+  // The service of type T, or nullptr.
+  template <class T>
+  T* service() const {
+    for (const ServiceTable::Entry& e : services_->entries)
+      if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.service);
     return nullptr;
+  }
+  // As service(), but raises MissingContent ("missing service 'T'") when there is none.
+  template <class T>
+  T& require() const {
+    if (T* t = service<T>()) return *t;
+    throw MissingContent("missing service '" + demangledTypeName(typeid(T).name()) + "'");
   }
 
   // Scene objects. New objects are active roots of the scene unless given a parent.
@@ -76,6 +89,9 @@ class World {
   SceneObject* findWithTag(const std::string& tag) const;
   std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
   SceneObject* findByName(const std::string& name) const;
+  // As findWithTag and findByName, but raise MissingContent naming what was looked for.
+  SceneObject& requireWithTag(const std::string& tag) const;
+  SceneObject& requireByName(const std::string& name) const;
   // An object by path from a root ("Canvas/Panel"), active or not.
   SceneObject* findPath(const std::string& path) const;
   template <class T>
@@ -145,7 +161,12 @@ class World {
  private:
   // A copy of a template, not yet in the world; nullptr (logged) when there is none.
   std::unique_ptr<SceneObject> stageCopy(const TemplateRef& templ);
+  // Switches `object` and its children on or off as their flags say. Objects that go off are
+  // switched off at once; the ones that come on are created as one batch.
   void activateTree(SceneObject& object, bool parentActive);
+  void switchTree(SceneObject& object, bool parentActive, std::vector<Ref<SceneObject>>& woken);
+  // onCreate for every component of the batch (in hierarchy order), then onActivate for all.
+  void createAndActivate(const std::vector<Ref<SceneObject>>& woken);
   static void markInScene(SceneObject& object);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
@@ -160,10 +181,16 @@ class World {
   void unloadScene();
   void collectPersistent();
   void compactPhase(int phase);
+  // Calls `call` on each registered subsystem, in registration order.
+  template <class F>
+  void forEachSubsystem(F&& call) {
+    for (std::size_t i = 0; i < services_->entries.size(); ++i)
+      if (Subsystem* s = services_->entries[i].subsystem) call(*s);
+  }
 
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Subsystem*> subsystems_;
+  std::shared_ptr<ServiceTable> services_ = std::make_shared<ServiceTable>();
   std::vector<Component*> phaseLists_[3];
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Component*> firstFramePending_;

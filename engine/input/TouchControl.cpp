@@ -12,12 +12,12 @@ bool TouchControl::contains(glm::vec2 p) const {
 }
 
 void TouchControl::onActivate() {
-  if (auto* service = world().subsystem<TouchControls>()) service->add(this);
+  if (auto* service = world().service<TouchControls>()) service->add(this);
 }
 
 void TouchControl::onDeactivate() {
   reset();
-  if (auto* service = world().subsystem<TouchControls>()) service->remove(this);
+  if (auto* service = world().service<TouchControls>()) service->remove(this);
 }
 
 }  // namespace engine

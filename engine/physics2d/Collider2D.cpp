@@ -8,7 +8,7 @@
 namespace engine {
 
 void Collider2D::onActivate() {
-  if (PhysicsWorld2D* p = PhysicsWorld2D::of(world())) p->addCollider(*this);
+  if (PhysicsWorld2D* p = world().service<PhysicsWorld2D>()) p->addCollider(*this);
 }
 
 void Collider2D::onDeactivate() {

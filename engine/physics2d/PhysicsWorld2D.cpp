@@ -139,11 +139,11 @@ PhysicsWorld2D::PhysicsWorld2D(World& world)
       filter_(std::make_unique<Filter>(*this)) {
   b2_->SetContactListener(listener_.get());
   b2_->SetContactFilter(filter_.get());
-  world_.addSubsystem(this);
+  registration_ = world_.provide<PhysicsWorld2D>(*this);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-  world_.removeSubsystem(this);
+  registration_.reset();
   // Components outlive this world in some orders of teardown: cut their links first.
   for (Rigidbody2D* rb : bodies_) {
     for (Collider2D* c : rb->colliders_) {
@@ -164,13 +164,6 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     c->registered_ = false;
   }
   suppressEvents_ = true;
-}
-
-PhysicsWorld2D* PhysicsWorld2D::of(const World& world) { return world.subsystem<PhysicsWorld2D>(); }
-
-PhysicsWorld2D& PhysicsWorld2D::require(const World& world) {
-  if (PhysicsWorld2D* p = of(world)) return *p;
-  throw MissingContent("the world has no 2D physics");
 }
 
 void PhysicsWorld2D::setGravity(const glm::vec2& g) { b2_->SetGravity(toB2(g)); }
@@ -599,7 +592,18 @@ void PhysicsWorld2D::dispatch() {
   dispatching_.clear();
 }
 
+namespace {
+// Destroyed earlier in this step, itself or with a parent: gone for contacts, though it is
+// freed only at the end of the frame.
+bool goingAway(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->isDestroyPending() || o->isDestroyed()) return true;
+  return false;
+}
+}  // namespace
+
 void PhysicsWorld2D::deliver(Collider2D& receiver, Collider2D& other, const Event& e) {
+  Ref<Collider2D> otherAlive(&other);
   Contact2D contact;
   contact.otherCollider = &other;
   contact.otherObject = &other.object();
@@ -613,14 +617,14 @@ void PhysicsWorld2D::deliver(Collider2D& receiver, Collider2D& other, const Even
   for (const Ref<SceneObject>& t : targets) {
     SceneObject* o = t.get();
     // An object destroyed or switched off by an earlier event of this step hears no more.
-    if (!o || o->isDestroyPending() || !o->activeInHierarchy()) continue;
+    if (!o || goingAway(*o) || !o->activeInHierarchy()) continue;
     std::vector<Ref<Component>> comps;
     comps.reserve(o->components().size());
     for (const auto& comp : o->components()) comps.emplace_back(comp.get());
     for (const Ref<Component>& r : comps) {
       Component* comp = r.get();
-      if (!comp || !comp->isActiveAndEnabled() || o->isDestroyPending()) continue;
-      if (!contact.otherObject || contact.otherObject->isDestroyed()) return;
+      if (!comp || !comp->isActiveAndEnabled() || goingAway(*o)) continue;
+      if (!otherAlive || goingAway(*contact.otherObject)) return;
       switch (e.kind) {
         case Event::TriggerEnter:
           world_.guarded(comp, "onTriggerEnter", [&] { comp->onTriggerEnter(contact); });

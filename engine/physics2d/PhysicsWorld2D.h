@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/ServiceRegistration.h"
 #include "engine/core/Subsystem.h"
 
 class b2World;
@@ -32,7 +33,8 @@ struct RaycastHit2D {
   explicit operator bool() const { return collider != nullptr; }
 };
 
-// The 2D physics of a world, on Box2D. Registered as a subsystem; every physics step it moves
+// The 2D physics of a world, on Box2D. Registers itself as the world's PhysicsWorld2D service
+// (world.service<PhysicsWorld2D>()) and subsystem; every physics step it moves
 // changed objects' bodies, steps the simulation, moves the objects of moving bodies and then
 // delivers trigger entries and exits and collisions to the components of both objects.
 // Layers filter contacts through the project's collision matrix and select what queries see.
@@ -43,11 +45,6 @@ class PhysicsWorld2D final : public Subsystem {
   ~PhysicsWorld2D() override;
   PhysicsWorld2D(const PhysicsWorld2D&) = delete;
   PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
-
-  // The physics of `world`, or nullptr.
-  static PhysicsWorld2D* of(const World& world);
-  // As of(), but raises MissingContent when the world has none.
-  static PhysicsWorld2D& require(const World& world);
 
   int velocityIterations = 8;
   int positionIterations = 3;
@@ -127,6 +124,7 @@ class PhysicsWorld2D final : public Subsystem {
   uint64_t nextSerial_ = 1;
   bool suppressEvents_ = false;
   bool stepping_ = false;
+  ServiceRegistration registration_;
 };
 
 // Angle of a rotation about the view axis, in radians.

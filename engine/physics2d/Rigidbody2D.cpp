@@ -10,7 +10,7 @@
 namespace engine {
 
 void Rigidbody2D::onActivate() {
-  if (PhysicsWorld2D* p = PhysicsWorld2D::of(world())) p->addBody(*this);
+  if (PhysicsWorld2D* p = world().service<PhysicsWorld2D>()) p->addBody(*this);
 }
 
 void Rigidbody2D::onDeactivate() {

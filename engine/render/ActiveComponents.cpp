@@ -79,9 +79,11 @@ bool comesAfter(const Component& c, const Component& last, const World& world) {
 
 }  // namespace
 
-ActiveComponents::ActiveComponents(World& world) : world_(world) { world_.addSubsystem(this); }
+ActiveComponents::ActiveComponents(World& world) : world_(world) {
+  registration_ = world_.provide<ActiveComponents>(*this);
+}
 
-ActiveComponents::~ActiveComponents() { world_.removeSubsystem(this); }
+ActiveComponents::~ActiveComponents() = default;
 
 void ActiveComponents::add(std::type_index kind, Component& c) {
   KindList& list = lists_[kind];

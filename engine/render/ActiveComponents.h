@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Subsystem.h"
+#include "engine/core/ServiceRegistration.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -16,22 +16,22 @@ namespace engine {
 // list is in scene order, the order a walk of the hierarchy visits them (objects depth
 // first, an object's components before its children); it is sorted again only after a
 // component joined. A component joins in onActivate and leaves in onDeactivate (also on
-// destruction). Create it before the scene; it registers itself with the world.
-class ActiveComponents final : public Subsystem {
+// destruction). Create it before the scene; it registers itself as a service of the world.
+class ActiveComponents final {
  public:
   explicit ActiveComponents(World& world);
-  ~ActiveComponents() override;
+  ~ActiveComponents();
   ActiveComponents(const ActiveComponents&) = delete;
   ActiveComponents& operator=(const ActiveComponents&) = delete;
 
   // `c` joins (leaves) the list of kind T of its world's registry, when the world has one.
   template <class T>
   static void join(T& c) {
-    if (auto* registry = c.world().template subsystem<ActiveComponents>()) registry->add(typeid(T), c);
+    if (auto* registry = c.world().template service<ActiveComponents>()) registry->add(typeid(T), c);
   }
   template <class T>
   static void leave(T& c) {
-    if (auto* registry = c.world().template subsystem<ActiveComponents>()) registry->remove(typeid(T), c);
+    if (auto* registry = c.world().template service<ActiveComponents>()) registry->remove(typeid(T), c);
   }
 
   // The components of kind T in scene order. A copy, so callers may switch components on and
@@ -66,6 +66,7 @@ class ActiveComponents final : public Subsystem {
   void sortBySceneOrder(KindList& list);
 
   World& world_;
+  ServiceRegistration registration_;
   std::unordered_map<std::type_index, KindList> lists_;
 };
 

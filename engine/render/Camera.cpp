@@ -30,7 +30,7 @@ glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
 }
 
 Camera* Camera::main(const World& world) {
-  auto* registry = world.subsystem<ActiveComponents>();
+  auto* registry = world.service<ActiveComponents>();
   if (!registry) return nullptr;
   Camera* lowest = nullptr;
   for (Camera* c : registry->list<Camera>()) {

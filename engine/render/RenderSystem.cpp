@@ -29,12 +29,12 @@ RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSyste
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer());
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
-  if (!world_.subsystem<ActiveComponents>())
+  if (!world_.service<ActiveComponents>())
     world_.log.error("the renderer has no ActiveComponents registry in its world: nothing of the scene is drawn");
-  world_.addSubsystem(this);
+  registration_ = world_.provide<RenderSystem>(*this);
 }
 
-RenderSystem::~RenderSystem() { world_.removeSubsystem(this); }
+RenderSystem::~RenderSystem() { registration_.reset(); }
 
 int RenderSystem::layerOf(const std::string& sortingLayer) {
   int i = world_.project.sortingLayerIndex(sortingLayer);
@@ -74,7 +74,7 @@ void RenderSystem::drawFrame() {
 
   batch_.begin(view_);
   float now = world_.time.time;
-  if (auto* registry = world_.subsystem<ActiveComponents>()) {
+  if (auto* registry = world_.service<ActiveComponents>()) {
     for (Drawable* d : registry->list<Drawable>()) {
       switch (d->drawableKind()) {
         case Drawable::Kind::Sprite:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ServiceRegistration.h"
 #include "engine/core/Subsystem.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderTarget.h"
@@ -74,6 +75,7 @@ class RenderSystem final : public Subsystem {
   std::string screenshotPath_;
   bool lastScreenshotOk_ = true;
   long frames_ = 0;
+  ServiceRegistration registration_;
 };
 
 }  // namespace engine

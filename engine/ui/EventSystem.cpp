@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 // The interactable buttons in scene order.
 std::vector<Button*> interactableButtons(const World& world) {
-  auto* registry = world.subsystem<ActiveComponents>();
+  auto* registry = world.service<ActiveComponents>();
   if (!registry) return {};
   std::vector<Button*> out = registry->list<Button>();
   std::erase_if(out, [](const Button* b) { return !b->isInteractable(); });
@@ -27,7 +27,7 @@ std::vector<Button*> interactableButtons(const World& world) {
 }  // namespace
 
 EventSystem* EventSystem::current(const World& world) {
-  auto* registry = world.subsystem<ActiveComponents>();
+  auto* registry = world.service<ActiveComponents>();
   if (!registry) return nullptr;
   std::vector<EventSystem*> systems = registry->list<EventSystem>();
   return systems.empty() ? nullptr : systems.front();
@@ -100,7 +100,7 @@ void EventSystem::navigate(glm::vec2 dir) {
 }
 
 void EventSystem::onFrame() {
-  InputState* input = world().input;
+  InputState* input = world().service<InputState>();
   if (!input) return;
   Button* over = buttonAt(toScreen(input->pointerPosition));
   if (Button* old = hovered_.get(); old && old != over) old->hovered = false;

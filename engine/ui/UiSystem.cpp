@@ -73,7 +73,7 @@ const Texture* UiSystem::imageTexture(const std::string& sprite, float w, float 
 
 void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
   std::vector<const Canvas*> canvases;
-  auto* registry = r.world().subsystem<ActiveComponents>();
+  auto* registry = r.world().service<ActiveComponents>();
   if (registry) {
     for (EventSystem* e : registry->list<EventSystem>()) e->screenSize = {width, height};
     for (const Canvas* c : registry->list<Canvas>()) {
@@ -115,7 +115,7 @@ void UiSystem::drawTouchControls(RenderSystem& r, int width, int height) {
                      box.viewport.y + (centre.y - size.y * 0.5f) * box.scale, size.x * box.scale, size.y * box.scale};
   };
   // The service lists the active controls, so no walk over the scene is needed.
-  TouchControls* service = r.world().subsystem<TouchControls>();
+  TouchControls* service = r.world().service<TouchControls>();
   if (!service || !service->isShown()) return;
   for (TouchControl* control : service->controls()) {
     if (!control->isActiveAndEnabled() || !control->isShown()) continue;

@@ -6,7 +6,7 @@
 void CamerController::onFirstFrame() { cameraX = object().position().x; }
 
 void CamerController::onFrame() {
-  auto& input = world().requireInput();
+  auto& input = world().require<engine::InputState>();
   float step = speed * time().deltaTime;
   // Moves along the object's own axes; the limit is tested before the move.
   if (input.getKey("right") && object().position().x < clampRight)

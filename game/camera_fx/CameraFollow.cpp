@@ -11,11 +11,6 @@ float clampedLerp(float a, float b, float t) { return a + (b - a) * std::clamp(t
 
 void CameraFollow::onCreate() { player.reset(world().findWithTag("Player")); }
 
-// A hero further down the scene file is not switched on yet at creation: look once more.
-void CameraFollow::onFirstFrame() {
-  if (!player) player.reset(world().findWithTag("Player"));
-}
-
 void CameraFollow::onPhysicsStep() { TrackPlayer(); }
 
 bool CameraFollow::CheckXMargin() const { return std::fabs(object().position().x - player->position().x) > xMargin; }

@@ -22,7 +22,6 @@ class CameraFollow : public engine::Component {
 
   CameraFollow() { player.setLabel("player"); }
   void onCreate() override;
-  void onFirstFrame() override;
   void onPhysicsStep() override;
   // One tracking step.
   void TrackPlayer();

@@ -4,11 +4,6 @@
 
 void FollowPlayer::onCreate() { player.reset(world().findWithTag("Player")); }
 
-// A hero further down the scene file is not switched on yet at creation: look once more.
-void FollowPlayer::onFirstFrame() {
-  if (!player) player.reset(world().findWithTag("Player"));
-}
-
 void FollowPlayer::onFrame() {
   // Once the hero is gone the object stays where it is.
   if (engine::SceneObject* hero = player.get()) object().setPosition(hero->position() + offset);

@@ -13,7 +13,6 @@ class FollowPlayer : public engine::Component {
 
   FollowPlayer() { player.setLabel("player"); }
   void onCreate() override;
-  void onFirstFrame() override;
   void onFrame() override;
 
   static void describe(engine::TypeInfo<FollowPlayer>& t);

@@ -17,20 +17,15 @@ void Enemy::onCreate() {
   if (engine::SceneObject* body = object().find("body")) ren.reset(body->getComponent<engine::SpriteRenderer>());
   frontCheck.reset(object().find("frontCheck"));
   score.reset(EnemyParts::findScore(world()));
-  int level = world().requirePrefs().getInt("currentLevel", 0);
+  int level = world().require<engine::PreferenceStore>().getInt("currentLevel", 0);
   if (level >= 18)
     HP += 2;
   else if (level >= 14)
     HP += 1;
 }
 
-// A "Score" further down the scene file is not switched on yet at creation: look once more.
-void Enemy::onFirstFrame() {
-  if (!score) score.reset(EnemyParts::findScore(world()));
-}
-
 void Enemy::onPhysicsStep() {
-  auto& physics = engine::PhysicsWorld2D::require(world());
+  auto& physics = world().require<engine::PhysicsWorld2D>();
   // Obstacles stand on the default layer; one turn per step at most.
   physics.overlapPointAll(glm::vec2(frontCheck->position()), 1u, probe_);
   for (engine::Collider2D* c : probe_)

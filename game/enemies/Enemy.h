@@ -36,7 +36,6 @@ class Enemy : public engine::Component {
 
   Enemy();
   void onCreate() override;
-  void onFirstFrame() override;
   void onPhysicsStep() override;
   void onCollisionEnter(const engine::Contact2D& contact) override;
   // Takes one hit point.

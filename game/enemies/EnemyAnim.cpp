@@ -15,11 +15,6 @@ void EnemyAnim::onCreate() {
   score.reset(EnemyParts::findScore(world()));
 }
 
-// A "Score" further down the scene file is not switched on yet at creation: look once more.
-void EnemyAnim::onFirstFrame() {
-  if (!score) score.reset(EnemyParts::findScore(world()));
-}
-
 void EnemyAnim::onPhysicsStep() {
   if (HP <= 0 && !dead) Death();
 }

@@ -27,7 +27,6 @@ class EnemyAnim : public engine::Component {
 
   EnemyAnim();
   void onCreate() override;
-  void onFirstFrame() override;
   void onPhysicsStep() override;
   // Takes one hit point (bound in the scenes).
   void Hurt();

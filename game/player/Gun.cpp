@@ -18,7 +18,7 @@ void Gun::onCreate() {
 }
 
 void Gun::onFrame() {
-  if (!world().requireInput().getTouchButtonDown("Fire1")) return;
+  if (!world().require<engine::InputState>().getTouchButtonDown("Fire1")) return;
   anim->setTrigger("Shoot");
   object().requireComponent<engine::AudioSource>().play();
   bool right = playerCtrl->facingRight;

@@ -19,18 +19,18 @@ void PlayerControl::onCreate() {
 }
 
 void PlayerControl::onFrame() {
-  auto& physics = engine::PhysicsWorld2D::require(world());
+  auto& physics = world().require<engine::PhysicsWorld2D>();
   glm::vec2 from(object().position());
   glm::vec2 to(groundCheck->position());
   grounded = static_cast<bool>(physics.linecast(from, to, physics.layerMask("Ground")));
   Snaked = static_cast<bool>(physics.linecast(from, to, physics.layerMask("Snake")));
-  if (world().requireInput().getButtonDown("Jump") && grounded) JumpBool = true;
+  if (world().require<engine::InputState>().getButtonDown("Jump") && grounded) JumpBool = true;
   // The effect is optional scene dressing.
   if (engine::SceneObject* effect = GroundPartical.get()) effect->setActive(grounded);
 }
 
 void PlayerControl::onPhysicsStep() {
-  float h = world().requireInput().getTouchAxis("Horizontal");
+  float h = world().require<engine::InputState>().getTouchAxis("Horizontal");
   anim->setFloat("Speed", std::fabs(h));
   auto& rb = object().requireComponent<engine::Rigidbody2D>();
   // Pushes while slower than the cap in the pushed direction, and always against the motion.

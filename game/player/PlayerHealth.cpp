@@ -17,16 +17,7 @@ PlayerHealth::PlayerHealth() {
 
 void PlayerHealth::onCreate() {
   playerControl.reset(object().getComponent<PlayerControl>());
-  findHealthBar();
   anim.reset(object().getComponent<engine::Animator>());
-}
-
-// A bar further down the scene file is not switched on yet at creation: look once more.
-void PlayerHealth::onFirstFrame() {
-  if (!healthBar) findHealthBar();
-}
-
-void PlayerHealth::findHealthBar() {
   engine::SceneObject* bar = world().findByName("HealthBar");
   healthBar.reset(bar ? bar->getComponent<engine::SpriteRenderer>() : nullptr);
   if (bar) healthScale = bar->localScale();
@@ -70,9 +61,7 @@ void PlayerHealth::TakeDamage(engine::SceneObject& enemy) {
   UpdateHealthBar();
   if (const engine::AudioClip* clip = random().pick(ouchClips))
     engine::AudioSource::playClipAtPoint(world(), *clip, object().position());
-  engine::SceneObject* camera = world().findByName("CameraMain");
-  if (!camera) throw engine::MissingContent("no object named 'CameraMain'");
-  auto& shake = camera->requireComponent<CameraShake>();
+  auto& shake = world().requireByName("CameraMain").requireComponent<CameraShake>();
   shake.shakeDuration += SetShakeDuration;
   shake.shakeAmount = SetShakeForce;
 }

@@ -36,7 +36,6 @@ class PlayerHealth : public engine::Component {
 
   PlayerHealth();
   void onCreate() override;
-  void onFirstFrame() override;
   void onCollisionEnter(const engine::Contact2D& contact) override;
   // Redraws the health bar from `health` (also called by health pickups).
   void UpdateHealthBar();
@@ -50,7 +49,6 @@ class PlayerHealth : public engine::Component {
  private:
   void TakeDamage(engine::SceneObject& enemy);
   void Die();
-  void findHealthBar();
 
   engine::Ref<engine::SpriteRenderer> healthBar;
   float lastHitTime = 0.f;

@@ -3,21 +3,16 @@
 #include "engine/core/World.h"
 #include "game/camera_fx/CameraFollow.h"
 
-namespace {
-engine::SceneObject& tagged(const engine::World& world, const char* tag) {
-  if (engine::SceneObject* o = world.findWithTag(tag)) return *o;
-  throw engine::MissingContent(std::string("no active object tagged '") + tag + "'");
-}
-}  // namespace
-
 void KillArea::onTriggerEnter(const engine::Contact2D& contact) {
   engine::SceneObject* other = contact.otherObject;
+  // Several colliders of one object may enter in the same step: it is removed once.
+  if (other->isDestroyPending()) return;
   if (other->tag != "Player") {
     world().destroy(other);
     return;
   }
-  world().sendMessage(tagged(world(), "GameController"), "GameOver", 0.5f);
-  tagged(world(), "MainCamera").requireComponent<CameraFollow>().setEnabled(false);
+  world().sendMessage(world().requireWithTag("GameController"), "GameOver", 0.5f);
+  world().requireWithTag("MainCamera").requireComponent<CameraFollow>().setEnabled(false);
   if (engine::SceneObject* bar = world().findWithTag("HealthBar"); bar && bar->activeSelf()) bar->setActive(false);
   world().destroy(other);
 }

@@ -29,7 +29,7 @@ void VLRGameController::onFirstFrame() {
   UpdateScore();
   if (gameOverCanvas) gameOverCanvas->setActive(false);
   if (pauseCanvas) pauseCanvas->setActive(false);
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   const std::string& scene = world().sceneName();
   highScore = prefs.getFloat(scene + "HighScore", 0.f);
   SkullhighScore = prefs.getFloat(scene + "SkullHighScore", 0.f);
@@ -51,10 +51,10 @@ void VLRGameController::onFrame() {
     startDelay -= dt;
     return;
   }
-  engine::InputState& input = world().requireInput();
+  engine::InputState& input = world().require<engine::InputState>();
   if (isGameOver) {
     if (input.getButtonDown(confirmButton)) Restart();
-    if (input.getButtonDown(pauseButton)) loadSceneFromController(mainMenuLevelName);
+    if (input.getButtonDown(pauseButton)) MainMenu();
   } else if (input.getButtonDown(pauseButton)) {
     if (isPaused)
       Unpause();
@@ -92,25 +92,22 @@ void VLRGameController::Unpause() {
   if (gameCanvas) gameCanvas->setActive(true);
 }
 
-void VLRGameController::loadSceneFromController(const std::string& name) {
-  // A scene loaded with the time scale at 0 (after game over, while paused) would start frozen
-  // with no way to unfreeze it, so every load from here runs the new scene at normal speed.
-  time().timeScale = 1.f;
-  world().loadScene(name);
-}
+// The new scene starts at time scale 1 (the world's scene load sees to it); a scene that does
+// not exist changes nothing, so the panel and its frozen time stay.
+void VLRGameController::Restart() { world().loadScene(world().sceneName()); }
 
-void VLRGameController::Restart() { loadSceneFromController(world().sceneName()); }
-
-void VLRGameController::MainMenu() { loadSceneFromController(mainMenuLevelName); }
+void VLRGameController::MainMenu() { world().loadScene(mainMenuLevelName); }
 
 engine::Routine VLRGameController::GameOver(float delay) {
+  // One end per run: a second call (two hero colliders in the kill zone) would store it twice.
+  if (isGameOver) co_return;
   isGameOver = true;
   co_await engine::waitSeconds(delay);
   if (pauseCanvas) world().destroy(pauseCanvas.get());
   if (gameCanvas) world().destroy(gameCanvas.get());
   if (!gameOverCanvas) co_return;
 
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   const std::string& scene = world().sceneName();
   time().timeScale = 0.f;
   gameOverCanvas->setActive(true);
@@ -139,14 +136,14 @@ engine::Routine VLRGameController::GameOver(float delay) {
 }
 
 void VLRGameController::checkForLevelUp() {
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   int level = prefs.getInt("currentLevel");
   if (level < 0 || level > 17) return;
   if (prefs.getInt("skullsCollected") >= kLevelThresholds[level]) levelUp();
 }
 
 void VLRGameController::levelUp() {
-  engine::PreferenceStore& prefs = world().requirePrefs();
+  engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   prefs.setInt("currentLevel", prefs.getInt("currentLevel") + 1);
   engine::setLabelText(congratulationsCanvas->require("Yellow page/Number of Player Level"),
                        std::to_string(prefs.getInt("currentLevel")));

@@ -69,9 +69,6 @@ class VLRGameController : public engine::Component {
   static std::string formatNumber(float value);
 
   static void describe(engine::TypeInfo<VLRGameController>& t);
-
- private:
-  void loadSceneFromController(const std::string& name);
 };
 
 }  // namespace Velorra

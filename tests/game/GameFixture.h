@@ -37,13 +37,13 @@ class GameFixture : public ::testing::Test {
     int shots = layer("Projectiles");
     world.project.collides[shots] &= ~(1u << shots);
     registerAllTypes(world.types);
-    world.input = &input;
-    world.prefs = &prefs;
-    world.content = &library;
+    services.push_back(world.provide<engine::InputState>(input));
+    services.push_back(world.provide<engine::PreferenceStore>(prefs));
+    services.push_back(world.provide<engine::ContentProvider>(library));
     physics = std::make_unique<engine::PhysicsWorld2D>(world);
     // The sound service without a device: silent, but it counts what was played.
     audio = std::make_unique<engine::AudioMixer>(world, VELORRA_TEST_SOUNDS);
-    world.addSubsystem(audio.get());
+    services.push_back(world.provide<engine::AudioMixer>(*audio));
     // Effects and projectiles used by the weapons.
     library.addTemplateText("Boom", R"J({"name": "Boom"})J");
     library.addTemplateText("Shot", R"J({"name": "Shot", "layer": "Projectiles", "components": [
@@ -127,9 +127,6 @@ class GameFixture : public ::testing::Test {
     world.runFrame(world.time.fixedDeltaTime);
     input.beginFrame();
   }
-  ~GameFixture() override {
-    if (audio) world.removeSubsystem(audio.get());
-  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
@@ -146,4 +143,6 @@ class GameFixture : public ::testing::Test {
   engine::ContentLibrary library{"/nonexistent"};
   std::unique_ptr<engine::PhysicsWorld2D> physics;
   std::unique_ptr<engine::AudioMixer> audio;
+  // Last: unregistered before the services above go.
+  std::vector<engine::ServiceRegistration> services;
 };

@@ -26,7 +26,6 @@ class Sources : public testing::Test {
  protected:
   void SetUp() override {
     w.log.echo = false;
-    w.addSubsystem(&audio);
     ASSERT_TRUE(audio.open());
     capture.emplace();
   }
@@ -52,6 +51,7 @@ class Sources : public testing::Test {
   ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
   engine::World w;
   AudioMixer audio{w, VELORRA_SOUNDS_DIR};
+  engine::ServiceRegistration audioService = w.provide<AudioMixer>(audio);
   std::optional<audiotest::PostMixCapture> capture;
 };
 
@@ -186,7 +186,7 @@ TEST(AudioSourceOutput, ShotOneShotReachesTheDiskDriverFile) {
     engine::World w;
     w.log.echo = false;
     AudioMixer audio(w, VELORRA_SOUNDS_DIR);
-    w.addSubsystem(&audio);
+    auto audioService = w.provide<AudioMixer>(audio);
     ASSERT_TRUE(audio.open());
     ASSERT_EQ(audio.isSilent(), false);
     auto* gun = w.createObject("Gun")->addComponent<AudioSource>();
@@ -214,7 +214,7 @@ TEST(AudioSourceOutput, WithoutADeviceEverythingIsSilentAndQuiet) {
   engine::World w;
   w.log.echo = false;
   AudioMixer audio(w, VELORRA_SOUNDS_DIR);  // never opened, as in headless runs
-  w.addSubsystem(&audio);
+  auto audioService = w.provide<AudioMixer>(audio);
   auto* s = w.createObject("Src")->addComponent<AudioSource>();
   s->clip = {"jump"};
   s->play();
@@ -240,13 +240,13 @@ TEST(AudioClipField, NamesAreCheckedAgainstTheSoundsFolder) {
     engine::World w;
     w.log.echo = false;
     AudioMixer audio(w, VELORRA_SOUNDS_DIR);
-    w.addSubsystem(&audio);
+    auto audioService = w.provide<AudioMixer>(audio);
     w.types.add<AudioSource>();
     engine::ContentLibrary lib{"/nonexistent"};
     lib.addSceneText("S", std::string(R"({"objects": [{"name": "Sound", "components": [{"type": "AudioSource",
         "fields": {"playOnAwake": false, "clip": )") +
                               c.value + "}}]}]}");
-    w.content = &lib;
+    auto contentService = w.provide<engine::ContentProvider>(lib);
     EXPECT_EQ(w.loadSceneNow("S"), c.loads) << c.value;
     if (c.loads)
       EXPECT_EQ(w.findByName("Sound")->getComponent<AudioSource>()->clip.name, c.clip);

@@ -9,15 +9,38 @@ using engine::World;
 
 namespace {
 
+// Looks up an object by tag on creation, and notes how far the journal was then.
+class TagFinder : public engine::Component {
+ public:
+  std::string tag;
+  engine::Ref<SceneObject> found;
+  std::size_t journalAtCreate = 0;
+  void onCreate() override {
+    found.reset(world().findWithTag(tag));
+    journalAtCreate = Recorder::journal().size();
+  }
+  static void describe(engine::TypeInfo<TagFinder>& t) { t.name("TagFinder").field("tag", &TagFinder::tag); }
+};
+
+// Switches another object off on creation.
+class SwitchOff : public engine::Component {
+ public:
+  engine::Ref<SceneObject> target;
+  void onCreate() override { target->setActive(false); }
+  static void describe(engine::TypeInfo<SwitchOff>& t) { t.name("SwitchOff").field("target", &SwitchOff::target); }
+};
+
 class Content : public ::testing::Test {
  protected:
   void SetUp() override {
     world.log.echo = false;
     Recorder::journal().clear();
     world.types.add<Recorder>();
+    world.types.add<TagFinder>();
+    world.types.add<SwitchOff>();
     world.project.tags = {"Untagged", "Player", "GameController"};
     world.project.layers = {"Default", "Ground"};
-    world.content = &library;
+    contentService = world.provide<engine::ContentProvider>(library);
     library.addTemplateText("Rocket",
                             R"J({"name": "Rocket", "components": [{"type": "Recorder", "fields": {"label": "rocket"}}],
       "children": [{"name": "Flame"}]})J");
@@ -33,6 +56,7 @@ class Content : public ::testing::Test {
   }
   World world;
   ContentLibrary library{"/nonexistent"};
+  engine::ServiceRegistration contentService;
 };
 
 TEST_F(Content, SceneFileBuildsObjectsFieldsReferencesAndTemplates) {
@@ -52,9 +76,44 @@ TEST_F(Content, SceneFileBuildsObjectsFieldsReferencesAndTemplates) {
   ASSERT_NE(rocket, nullptr);
   EXPECT_EQ(rocket->getComponent<Recorder>()->value, 9);
   EXPECT_NE(rocket->find("Flame"), nullptr);
-  // Every component was created and activated after all fields were set.
+  // Every component was created after all fields were set, and activated after every onCreate.
   EXPECT_EQ(Recorder::journal(),
-            (std::vector<std::string>{"hero.create", "hero.activate", "rocket.create", "rocket.activate"}));
+            (std::vector<std::string>{"hero.create", "rocket.create", "hero.activate", "rocket.activate"}));
+}
+
+TEST_F(Content, OnCreateFindsObjectsLaterInTheSceneFile) {
+  library.addSceneText("Whole", R"J({"objects": [
+    {"name": "Camera", "components": [{"type": "TagFinder", "fields": {"tag": "Player"}}]},
+    {"name": "Switch", "components": [{"type": "SwitchOff", "fields": {"target": "Panel"}}]},
+    {"name": "Panel", "components": [{"type": "Recorder", "fields": {"label": "panel"}}]},
+    {"name": "Hero", "tag": "Player", "components": [{"type": "Recorder", "fields": {"label": "hero"}}]}
+  ]})J");
+  ASSERT_TRUE(world.loadSceneNow("Whole"));
+  auto* finder = world.findByName("Camera")->getComponent<TagFinder>();
+  EXPECT_EQ(finder->found.get(), world.findByName("Hero"));
+  EXPECT_EQ(finder->journalAtCreate, 0u) << "the look-up ran before the hero's own onCreate";
+  // The panel was switched off by an earlier onCreate: created when it is next switched on.
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"hero.create", "hero.activate"}));
+  SceneObject* panel = world.findPath("Panel");
+  ASSERT_NE(panel, nullptr);
+  panel->setActive(true);
+  EXPECT_EQ(Recorder::journal(),
+            (std::vector<std::string>{"hero.create", "hero.activate", "panel.create", "panel.activate"}));
+}
+
+TEST_F(Content, OnCreateFindsObjectsLaterInTheSpawnedTemplate) {
+  library.addTemplateText("Squad", R"J({"name": "Squad", "children": [
+    {"name": "Leader", "components": [{"type": "TagFinder", "fields": {"tag": "GameController"}}]},
+    {"name": "Flag", "tag": "GameController", "components": [{"type": "Recorder", "fields": {"label": "flag"}}]}
+  ]})J");
+  ASSERT_TRUE(world.loadSceneNow("B"));
+  Recorder::journal().clear();
+  SceneObject* squad = world.spawn({"Squad"});
+  ASSERT_NE(squad, nullptr);
+  auto* finder = squad->require("Leader").getComponent<TagFinder>();
+  EXPECT_EQ(finder->found.get(), &squad->require("Flag"));
+  EXPECT_EQ(finder->journalAtCreate, 0u);
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"flag.create", "flag.activate"}));
 }
 
 TEST_F(Content, SpawnedTemplateCopiesAreIndependent) {
@@ -78,10 +137,16 @@ TEST_F(Content, SceneLoadReplacesTheSceneAtFrameEndAndKeepsSurvivors) {
   engine::Ref<SceneObject> hero(world.findByName("Hero"));
   int flushes = 0;
   world.beforeSceneLoad.push_back([&] { ++flushes; });
+  world.time.timeScale = 0.f;
+  world.loadScene("Missing");  // unknown: nothing changes
+  world.runFrame(0.016);
+  EXPECT_EQ(world.sceneName(), "A");
+  EXPECT_EQ(world.time.timeScale, 0.f);
   world.loadScene("B");
   EXPECT_EQ(world.sceneName(), "A");  // not yet
   world.runFrame(0.016);
   EXPECT_EQ(world.sceneName(), "B");
+  EXPECT_EQ(world.time.timeScale, 1.f) << "a new scene starts at normal speed";
   EXPECT_FALSE(hero);
   EXPECT_EQ(world.findByName("Music"), keep);
   EXPECT_NE(world.findByName("Other"), nullptr);
@@ -99,7 +164,9 @@ class BadContent : public Content, public ::testing::WithParamInterface<BadCase>
 TEST_P(BadContent, IsRejectedNamingWhereAndTheWorldIsUnchanged) {
   ASSERT_TRUE(world.loadSceneNow("B"));
   library.addSceneText("Bad", GetParam().json);
+  world.time.timeScale = 0.f;
   EXPECT_FALSE(world.loadSceneNow("Bad"));
+  EXPECT_EQ(world.time.timeScale, 0.f);
   EXPECT_TRUE(world.log.contains(GetParam().expected)) << world.log.lines().back().text;
   EXPECT_EQ(world.sceneName(), "B");
   EXPECT_NE(world.findByName("Other"), nullptr);

@@ -191,3 +191,73 @@ TEST_F(Lifecycle, MessagesReachEveryComponentWithTheOperation) {
   world.sendMessage(*o, "Nope");
   EXPECT_TRUE(world.log.contains("message 'Nope' sent to 'GC' has no receiver"));
 }
+
+// A service that counts the frame calls it gets.
+struct FrameCounter : engine::Subsystem {
+  int lateFrames = 0;
+  void lateFrame() override { ++lateFrames; }
+};
+struct PlainService {
+  int value = 7;
+};
+
+TEST_F(Lifecycle, ServicesAreReachableWhileTheirRegistrationLives) {
+  EXPECT_EQ(world.service<PlainService>(), nullptr);
+  try {
+    world.require<PlainService>();
+    ADD_FAILURE() << "no service registered";
+  } catch (const engine::MissingContent& e) {
+    EXPECT_STREQ(e.what(), "missing service 'PlainService'");
+  }
+  PlainService plain;
+  FrameCounter counter;
+  {
+    engine::ServiceRegistration plainReg = world.provide<PlainService>(plain);
+    engine::ServiceRegistration counterReg = world.provide<FrameCounter>(counter);
+    EXPECT_EQ(&world.require<PlainService>(), &plain);
+    EXPECT_THROW((void)world.provide<PlainService>(plain), std::logic_error);
+    world.runFrame(0.016);
+    EXPECT_EQ(counter.lateFrames, 1) << "a subsystem service gets the frame calls";
+    engine::ServiceRegistration moved = std::move(counterReg);
+    counterReg.reset();  // the moved-from registration no longer holds it
+    EXPECT_EQ(world.service<FrameCounter>(), &counter);
+  }
+  EXPECT_EQ(world.service<PlainService>(), nullptr);
+  EXPECT_EQ(world.service<FrameCounter>(), nullptr);
+  world.runFrame(0.016);
+  EXPECT_EQ(counter.lateFrames, 1);
+}
+
+TEST(Services, RegistrationThatOutlivesItsWorldJustExpires) {
+  PlainService plain;
+  auto w = std::make_unique<World>();
+  engine::ServiceRegistration reg = w->provide<PlainService>(plain);
+  EXPECT_TRUE(reg.active());
+  w.reset();
+  EXPECT_FALSE(reg.active());
+}
+
+TEST_F(Lifecycle, RequireByTagAndNameNameWhatWasMissing) {
+  SceneObject* hero = world.createObject("Hero");
+  hero->tag = "Player";
+  EXPECT_EQ(&world.requireWithTag("Player"), hero);
+  EXPECT_EQ(&world.requireByName("Hero"), hero);
+  hero->setActive(false);
+  struct Case {
+    std::function<void()> look;
+    const char* message;
+  } cases[] = {{[&] { world.requireWithTag("Player"); }, "no active object tagged 'Player'"},
+               {[&] { world.requireByName("Hero"); }, "no active object named 'Hero'"},
+               {[&] { world.requireByName("Nobody"); }, "no active object named 'Nobody'"}};
+  for (const Case& c : cases) {
+    try {
+      c.look();
+      ADD_FAILURE() << c.message;
+    } catch (const engine::MissingContent& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  // Without content, a spawn says which service is missing.
+  EXPECT_EQ(world.spawn({"Rocket"}), nullptr);
+  EXPECT_TRUE(world.log.contains("spawn of template 'Rocket': missing service 'engine::ContentProvider'"));
+}

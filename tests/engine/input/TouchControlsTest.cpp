@@ -33,8 +33,8 @@ class Controls : public testing::Test {
  protected:
   void SetUp() override {
     w.log.echo = false;
-    w.input = &input;
-    w.addSubsystem(&touch);
+    services.push_back(w.provide<InputState>(input));
+    services.push_back(w.provide<TouchControls>(touch));
     touch.mode = TouchControls::Mode::Shown;
     stick = w.createObject("Joystick")->addComponent<OnScreenJoystick>();
     stick->center = {200, 560};
@@ -61,6 +61,7 @@ class Controls : public testing::Test {
   OnScreenJoystick* stick = nullptr;
   OnScreenButton* fire = nullptr;
   OnScreenButton* bomb = nullptr;
+  std::vector<engine::ServiceRegistration> services;
 };
 
 }  // namespace

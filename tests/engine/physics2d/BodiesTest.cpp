@@ -204,7 +204,7 @@ TEST_F(Bodies, BodiesAndCollidersLoadFromContent) {
     {"name": "Crate", "position": [0, 3, 0], "rotation": 0,
      "components": [{"type": "Rigidbody2D", "fields": {"mass": 3, "fixedRotation": true, "velocity": [1, 0]}},
                     {"type": "BoxCollider2D", "fields": {"size": [1, 1], "friction": 0}}]}]})J");
-  world.content = &library;
+  auto contentService = world.provide<engine::ContentProvider>(library);
   ASSERT_TRUE(world.loadSceneNow("S"));
   auto* rb = world.findByName("Crate")->getComponent<engine::Rigidbody2D>();
   EXPECT_FLOAT_EQ(rb->getMass(), 3.f);

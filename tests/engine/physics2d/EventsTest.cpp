@@ -94,6 +94,29 @@ TEST_F(Events, NoEventsForAnObjectDestroyedEarlierInTheSameStep) {
   EXPECT_EQ(regionLog->count("exit"), 0);
 }
 
+TEST_F(Events, AnObjectDestroyedByItsFirstEntryIsHeardOfOnce) {
+  // A hero with two colliders (on itself, or one on a child) enters a kill region in one step;
+  // the region destroys the hero on the first entry and hears nothing of its second collider.
+  for (bool secondOnChild : {false, true}) {
+    engine::SceneObject* region = make("Region", 0, 0);
+    box(region, {4, 4}, true);
+    auto* regionLog = region->addComponent<ContactLog>();
+    engine::SceneObject* hero = make("Hero", 0, 0);
+    regionLog->onEnter = [&](const engine::Contact2D&) { world.destroy(hero); };
+    on(region);
+    box(hero, {0.5f, 0.5f});
+    body(hero)->gravityScale = 0.f;
+    engine::SceneObject* feet = secondOnChild ? on(make("Feet", 0, 0, hero)) : hero;
+    box(feet, {0.3f, 0.3f});
+    on(hero);
+    steps(1);
+    EXPECT_EQ(regionLog->count("enter"), 1) << "second collider on a child: " << secondOnChild;
+    EXPECT_EQ(world.findByName("Hero"), nullptr);
+    world.destroy(region);
+    steps(1);
+  }
+}
+
 TEST_F(Events, SwitchingAColliderOffIsAnExitForTheOtherSide) {
   engine::SceneObject* region = make("Region", 0, 0);
   box(region, {4, 4}, true);

@@ -46,8 +46,8 @@ class Ui : public ::testing::Test {
  protected:
   void SetUp() override {
     world.log.echo = false;
-    world.input = &input;
-    world.content = &library;
+    services.push_back(world.provide<InputState>(input));
+    services.push_back(world.provide<engine::ContentProvider>(library));
     for (auto* add : {+[](TypeRegistry& r) { r.add<Canvas>(); }, +[](TypeRegistry& r) { r.add<RectTransform>(); },
                       +[](TypeRegistry& r) { r.add<Button>(); }, +[](TypeRegistry& r) { r.add<Image>(); },
                       +[](TypeRegistry& r) { r.add<EventSystem>(); }, +[](TypeRegistry& r) { r.add<Target>(); },
@@ -63,6 +63,7 @@ class Ui : public ::testing::Test {
   ActiveComponents active{world};
   InputState input;
   ContentLibrary library{"/nonexistent"};
+  std::vector<engine::ServiceRegistration> services;
 };
 
 // A canvas with a 200x100 rectangle anchored at each corner and one stretched with margins.

@@ -2,6 +2,7 @@
 
 #include "game/camera_fx/CameraFollow.h"
 #include "game/progress/KillArea.h"
+#include "game/progress/VLRGameController.h"
 
 // Stands in for the game controller: counts the game-over messages it receives.
 class GameOverProbe : public engine::Component {
@@ -60,4 +61,48 @@ TEST_F(KillAreaTest, TheHeroFallingInEndsTheRunOnce) {
   frames(10);
   EXPECT_EQ(probe->delays.size(), 1u);
   EXPECT_EQ(world.log.errorCount(), 0u);
+}
+
+// A level with the real game controller, its game-over panel and the kill zone.
+class KillZoneRun : public GameFixture {
+ protected:
+  void SetUp() override {
+    library.addSceneText("Level", R"J({"objects": [
+      {"name": "GC", "tag": "GameController", "components": [{"type": "VLRGameController", "fields": {
+         "gameOverCanvas": "UI/Over", "congratulationsCanvas": "UI/Congrats", "scoreScript": "Score",
+         "HighscroeCongratText": "UI/Over/NewRecord", "Phrase": "UI/Over/Phrase",
+         "SkullHigh": "UI/Over/SkullHigh", "CoinHigh": "UI/Over/CoinHigh"}}]},
+      {"name": "Score", "components": [{"type": "ScreenText"}, {"type": "Score"}]},
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "CameraFollow"}]},
+      {"name": "UI", "children": [
+        {"name": "Over", "children": [
+          {"name": "Base", "children": [{"name": "TextScore", "components": [{"type": "Text"}]},
+                                        {"name": "Skull Score", "components": [{"type": "Text"}]}]},
+          {"name": "TextHighScore", "components": [{"type": "Text"}]},
+          {"name": "SkullTextHighScore", "components": [{"type": "Text"}]},
+          {"name": "NewRecord", "active": false}, {"name": "Phrase"},
+          {"name": "SkullHigh", "components": [{"type": "Animator", "enabled": false}]},
+          {"name": "CoinHigh", "components": [{"type": "Animator", "enabled": false}]}]},
+        {"name": "Congrats", "active": false, "children": [{"name": "Yellow page", "children": [
+          {"name": "Number of Player Level", "components": [{"type": "Text"}]}]}]}]},
+      {"name": "KillZone", "position": [0, -20, 0], "components": [
+        {"type": "BoxCollider2D", "fields": {"size": [100, 4], "isTrigger": true}}, {"type": "KillArea"}]}
+    ]})J");
+    ASSERT_TRUE(world.loadSceneNow("Level"));
+  }
+};
+
+TEST_F(KillZoneRun, HeroWithTwoCollidersStoresTheRunOnce) {
+  auto* gc = world.findByName("GC")->getComponent<Velorra::VLRGameController>();
+  world.findByName("Score")->getComponent<Score>()->ScoreAdd = 3;
+  gc->score = 5.f;
+  engine::SceneObject* h = hero(0.f, -10.f);
+  box(h, {0.4f, 1.f});  // its bottom level with the first: both enter in one step
+  on(h);
+  frames(200);
+  EXPECT_EQ(world.findByName("Hero"), nullptr);
+  EXPECT_EQ(prefs.getInt("skullsCollected"), 3);
+  EXPECT_FLOAT_EQ(prefs.getFloat("Money"), 5.f);
+  EXPECT_TRUE(world.findPath("UI/Over")->activeInHierarchy());
+  EXPECT_EQ(world.log.errorCount(), 0u) << world.log.lines().back().text;
 }

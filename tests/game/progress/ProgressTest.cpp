@@ -51,9 +51,9 @@ class PlayingScene {
     world.project.tags = {"Untagged", "GameController"};
     library.addSceneText("Game", kScene);
     library.addSceneText("Menu", R"J({"objects": [{"name": "MenuRoot"}]})J");
-    world.content = &library;
-    world.input = &input;
-    world.prefs = &prefs;
+    services.push_back(world.provide<engine::ContentProvider>(library));
+    services.push_back(world.provide<engine::InputState>(input));
+    services.push_back(world.provide<engine::PreferenceStore>(prefs));
     EXPECT_TRUE(world.loadSceneNow("Game"));
     bind();
   }
@@ -90,6 +90,7 @@ class PlayingScene {
   engine::World world;
   engine::ContentLibrary library{"/nonexistent"};
   engine::InputState input;
+  std::vector<engine::ServiceRegistration> services;
   VLRGameController* gc = nullptr;
   Score* score = nullptr;
 };
@@ -260,6 +261,40 @@ TEST_F(Progress, KeysAfterGameOverReloadAtNormalSpeed) {
   run.press("Cancel");
   EXPECT_EQ(run.world.sceneName(), "Menu");
   EXPECT_EQ(run.world.time.timeScale, 1.f);
+}
+
+TEST_F(Progress, LoadOfAMissingSceneKeepsTheGameOverPanelFrozen) {
+  struct Case {
+    const char* name;
+    void (*leave)(PlayingScene&);
+  } cases[] = {{"MainMenuKey", [](PlayingScene& run) { run.press("Cancel"); }},
+               {"MainMenuCall", [](PlayingScene& run) { run.gc->MainMenu(); }}};
+  for (const Case& c : cases) {
+    PlayingScene run(prefs);
+    run.frames(70);
+    run.gc->mainMenuLevelName = "Nowhere";
+    run.finish(5.f, 1);
+    double gameTime = run.world.time.time;
+    c.leave(run);
+    run.frames(5);
+    EXPECT_TRUE(run.world.log.contains("cannot load scene 'Nowhere'")) << c.name;
+    EXPECT_EQ(run.world.sceneName(), "Game") << c.name;
+    EXPECT_EQ(run.world.time.timeScale, 0.f) << c.name;
+    EXPECT_EQ(run.world.time.time, gameTime) << c.name << ": game time stands still under the panel";
+    EXPECT_TRUE(run.active("UI/Over")) << c.name;
+    EXPECT_EQ(prefs.getInt("skullsCollected"), 1) << c.name;
+    prefs.deleteAll();
+  }
+}
+
+TEST_F(Progress, SecondGameOverOfARunStoresNothing) {
+  PlayingScene run(prefs);
+  run.finish(5.f, 2);
+  run.world.sendMessage(*run.world.findWithTag("GameController"), "GameOver", 0.f);
+  run.gc->time().timeScale = 1.f;
+  run.frames(40);
+  EXPECT_EQ(prefs.getInt("skullsCollected"), 2);
+  EXPECT_FLOAT_EQ(prefs.getFloat("Money"), 5.f);
 }
 
 TEST_F(Progress, DeathPanelIsScheduledOncePerStore) {
