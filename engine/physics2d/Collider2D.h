@@ -61,6 +61,7 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsWorld2D;
+  friend class FixtureBuilder;
   PhysicsWorld2D* physics_ = nullptr;
   Rigidbody2D* attached_ = nullptr;
   b2Body* body_ = nullptr;       // the body holding the fixture
