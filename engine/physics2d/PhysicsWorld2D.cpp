@@ -32,12 +32,6 @@ float angleZ(const glm::quat& q) {
   return std::atan2(x.y, x.x);
 }
 
-uint64_t chainVersion(const SceneObject& o) {
-  uint64_t v = 0;
-  for (const SceneObject* p = &o; p; p = p->parent()) v += p->transformVersion();
-  return v;
-}
-
 // Records contacts during the step; nothing reaches components until the step is over.
 class PhysicsWorld2D::Listener final : public b2ContactListener {
  public:
@@ -180,7 +174,7 @@ void PhysicsWorld2D::addBody(Rigidbody2D& rb) {
   rb.physics_ = this;
   rb.listIndex_ = bodies_.size();
   bodies_.push_back(&rb);
-  rb.syncedVersion_ = chainVersion(o);
+  rb.synced_.update(o);
   rb.writtenAngle_ = def.angle;
   rb.checkedColliders_ = false;
 
@@ -252,9 +246,7 @@ void PhysicsWorld2D::attach(Collider2D& c, Rigidbody2D* owner) {
     c.listIndex_ = owner->colliders_.size();
     owner->colliders_.push_back(&c);
     // Only the part of the chain below the body moves the outline within the body.
-    uint64_t rel = 0;
-    for (const SceneObject* p = &c.object(); p && p != &owner->object(); p = p->parent()) rel += p->transformVersion();
-    c.syncedVersion_ = rel;
+    c.synced_.update(c.object(), &owner->object());
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -264,7 +256,7 @@ void PhysicsWorld2D::attach(Collider2D& c, Rigidbody2D* owner) {
     c.ownStatic_ = c.body_ = b2_->CreateBody(&def);
     c.listIndex_ = statics_.size();
     statics_.push_back(&c);
-    c.syncedVersion_ = chainVersion(c.object());
+    c.synced_.update(c.object());
   }
   checkLayer(c);
   FixtureBuilder::build(c);
@@ -344,45 +336,47 @@ void PhysicsWorld2D::refreshMass(Rigidbody2D& rb) {
 // ---- stepping ----------------------------------------------------------------------------
 
 void PhysicsWorld2D::syncTransforms() {
+  // Colliders re-parented onto another body, or off theirs; moved over once the walk is done.
+  std::vector<Collider2D*> moving;
   for (Rigidbody2D* rb : bodies_) {
     SceneObject& o = rb->object();
-    uint64_t v = chainVersion(o);
-    if (v != rb->syncedVersion_) {
+    bool bodyMoved = rb->synced_.update(o);
+    if (bodyMoved) {
       b2Transform xf = frameOf(o);
       rb->body_->SetTransform(xf.p, xf.q.GetAngle());
       rb->writtenAngle_ = xf.q.GetAngle();
-      rb->syncedVersion_ = v;
-      // The object's scale may have changed with it.
-      for (std::size_t i = 0; i < rb->colliders_.size(); ++i) reshape(*rb->colliders_[i]);
-    } else {
-      for (std::size_t i = 0; i < rb->colliders_.size(); ++i) {
-        Collider2D& c = *rb->colliders_[i];
-        if (&c.object() == &o) continue;
-        uint64_t rel = 0;
-        for (const SceneObject* p = &c.object(); p && p != &o; p = p->parent()) rel += p->transformVersion();
-        if (rel != c.syncedVersion_) {
-          c.syncedVersion_ = rel;
-          reshape(c);
-        }
-      }
     }
-    for (Collider2D* c : rb->colliders_) checkLayer(*c);
+    for (Collider2D* c : rb->colliders_) {
+      bool placed = c->synced_.update(c->object(), &o);
+      if (placed && nearestBody(c->object()) != rb)
+        moving.push_back(c);
+      else if (bodyMoved || placed)
+        reshape(*c);  // the object's scale may have changed with it
+      checkLayer(*c);
+    }
     if (!rb->checkedColliders_) {
       rb->checkedColliders_ = true;
       if (rb->colliders_.empty())
         world_.log.error("Rigidbody2D on '" + o.path() + "' has no collider; it moves but touches nothing");
     }
   }
-  for (std::size_t i = 0; i < statics_.size(); ++i) {
-    Collider2D& c = *statics_[i];
-    uint64_t v = chainVersion(c.object());
-    if (v != c.syncedVersion_) {
-      c.syncedVersion_ = v;
-      b2Transform xf = frameOf(c.object());
-      c.body_->SetTransform(xf.p, xf.q.GetAngle());
-      reshape(c);
+  for (Collider2D* c : statics_) {
+    if (c->synced_.update(c->object())) {
+      if (nearestBody(c->object())) {
+        moving.push_back(c);
+        continue;
+      }
+      b2Transform xf = frameOf(c->object());
+      c->body_->SetTransform(xf.p, xf.q.GetAngle());
+      reshape(*c);
     }
-    checkLayer(c);
+    checkLayer(*c);
+  }
+  for (Collider2D* c : moving) {
+    Rigidbody2D* old = c->attached_;
+    detach(*c);
+    if (old) refreshMass(*old);
+    attach(*c, nearestBody(c->object()));
   }
 }
 
@@ -404,7 +398,7 @@ void PhysicsWorld2D::physicsStep(float dt) {
       o.setRotation(q);
       rb->writtenAngle_ = a;
     }
-    rb->syncedVersion_ = chainVersion(o);
+    rb->synced_.update(o);
   }
   dispatch();
 }

@@ -105,8 +105,5 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
 
 // Angle of a rotation about the view axis, in radians.
 float angleZ(const glm::quat& q);
-// Sum of the transform versions of an object and its parents: changes whenever its world
-// placement may have changed.
-uint64_t chainVersion(const SceneObject& o);
 
 }  // namespace engine
