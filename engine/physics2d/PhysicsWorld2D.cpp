@@ -265,6 +265,8 @@ void PhysicsWorld2D::attach(Collider2D& c, Rigidbody2D* owner) {
 
 void PhysicsWorld2D::detach(Collider2D& c) {
   if (!c.body_) return;
+  kinematicTriggers_.remove(c, kinematicChanges_);
+  recordKinematicChanges();
   if (c.fixture_) c.body_->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
   if (c.ownStatic_) {
@@ -382,9 +384,7 @@ void PhysicsWorld2D::syncTransforms() {
 
 void PhysicsWorld2D::physicsStep(float dt) {
   syncTransforms();
-  stepping_ = true;
   b2_->Step(dt, velocityIterations, positionIterations);
-  stepping_ = false;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
@@ -400,20 +400,36 @@ void PhysicsWorld2D::physicsStep(float dt) {
     }
     rb->synced_.update(o);
   }
+  kinematicTriggers_.update(*b2_, world_.project, kinematicChanges_);
+  recordKinematicChanges();
   dispatch();
 }
 
 void PhysicsWorld2D::sceneUnloading() {
   suppressEvents_ = true;
   events_.clear();
+  kinematicTriggers_.clear();
 }
 
 void PhysicsWorld2D::sceneLoaded() {
   suppressEvents_ = false;
   events_.clear();
+  kinematicTriggers_.clear();
 }
 
 // ---- events ------------------------------------------------------------------------------
+
+void PhysicsWorld2D::recordKinematicChanges() {
+  if (!suppressEvents_)
+    for (const KinematicTriggers::Change& change : kinematicChanges_) {
+      Event e;
+      e.kind = change.entered ? Event::TriggerEnter : Event::TriggerExit;
+      e.a.reset(change.a);
+      e.b.reset(change.b);
+      events_.push_back(std::move(e));
+    }
+  kinematicChanges_.clear();
+}
 
 void PhysicsWorld2D::dispatch() {
   dispatching_.clear();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "engine/physics2d/KinematicTriggers.h"
 #include "engine/physics2d/PhysicsQueries2D.h"
 
 class b2World;
@@ -25,7 +26,8 @@ class World;
 
 // The 2D physics of a world, on Box2D. Registered as a subsystem; every physics step it moves
 // changed objects' bodies, steps the simulation, moves the objects of moving bodies and then
-// delivers trigger entries and exits and collisions to the components of both objects.
+// delivers trigger entries and exits and collisions to the components of both objects. Triggers
+// meet kinematic bodies too (KinematicTriggers), not only dynamic ones.
 // Layers filter contacts through the project's collision matrix and select what queries see.
 class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
  public:
@@ -86,7 +88,8 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   Rigidbody2D* nearestBody(const SceneObject& o) const;
   void dispatch();
   void deliver(Collider2D& receiver, Collider2D& other, const Event& e);
-  void record(Event e);
+  // Turns the kinematic pairs' changes into events (none while events are suppressed).
+  void recordKinematicChanges();
   void reportOnce(const std::string& key, const std::string& message);
 
   World& world_;
@@ -97,10 +100,11 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   std::vector<Collider2D*> statics_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
+  KinematicTriggers kinematicTriggers_;
+  std::vector<KinematicTriggers::Change> kinematicChanges_;
   std::set<std::string> reported_;
   uint64_t nextSerial_ = 1;
   bool suppressEvents_ = false;
-  bool stepping_ = false;
 };
 
 // Angle of a rotation about the view axis, in radians.
