@@ -61,6 +61,14 @@ struct FieldCodec<float> {
   static nlohmann::json write(const float& v) { return v; }
 };
 template <>
+struct FieldCodec<double> {
+  static void read(const nlohmann::json& j, double& v, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + jsonKind(j));
+    v = j.get<double>();
+  }
+  static nlohmann::json write(const double& v) { return v; }
+};
+template <>
 struct FieldCodec<std::string> {
   static void read(const nlohmann::json& j, std::string& v, LoadContext&) {
     if (!j.is_string()) throw FieldError("expected a string, got " + jsonKind(j));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics2d/ChainVersions.h"
 
 class b2Body;
 class b2Fixture;
@@ -61,6 +62,7 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsWorld2D;
+  friend class FixtureBuilder;
   PhysicsWorld2D* physics_ = nullptr;
   Rigidbody2D* attached_ = nullptr;
   b2Body* body_ = nullptr;       // the body holding the fixture
@@ -68,7 +70,7 @@ class Collider2D : public Component {
   b2Fixture* fixture_ = nullptr;
   std::size_t listIndex_ = 0;  // in the owner's collider list or the world's static list
   uint64_t serial_ = 0;
-  uint64_t syncedVersion_ = 0;
+  ChainVersions synced_;  // placement last given to the physics
   int layer_ = 0;
   int seenLayer_ = -1;
   bool registered_ = false;

@@ -5,21 +5,18 @@
 #include <functional>
 
 #include <box2d/box2d.h>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics2d/Box2DConversions.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/FixtureBuilder.h"
 #include "engine/physics2d/Rigidbody2D.h"
 
 namespace engine {
 
 namespace {
-
-Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-
-b2Vec2 toB2(const glm::vec2& v) { return {v.x, v.y}; }
-glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
 
 b2Transform frameOf(const SceneObject& o) {
   glm::vec3 p = o.position();
@@ -28,60 +25,12 @@ b2Transform frameOf(const SceneObject& o) {
   return xf;
 }
 
-bool sameShape(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::fabs(a[i].x - b[i].x) > 1e-6f || std::fabs(a[i].y - b[i].y) > 1e-6f) return false;
-  return true;
-}
-
-float polygonArea(const std::vector<glm::vec2>& p) {
-  // Area of the convex hull's bounding extent is enough to reject degenerate outlines.
-  float twice = 0.f;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const glm::vec2& a = p[i];
-    const glm::vec2& b = p[(i + 1) % p.size()];
-    twice += a.x * b.y - b.x * a.y;
-  }
-  return std::fabs(twice) * 0.5f;
-}
-
 }  // namespace
 
 float angleZ(const glm::quat& q) {
   glm::vec3 x = q * glm::vec3(1.f, 0.f, 0.f);
   return std::atan2(x.y, x.x);
 }
-
-uint64_t chainVersion(const SceneObject& o) {
-  uint64_t v = 0;
-  for (const SceneObject* p = &o; p; p = p->parent()) v += p->transformVersion();
-  return v;
-}
-
-// An outline in body space, ready for a fixture.
-struct BuiltShape {
-  ColliderShape2D::Kind kind = ColliderShape2D::Kind::Polygon;
-  std::vector<glm::vec2> points;
-  float radius = 0.f;
-  b2PolygonShape polygon;
-  b2CircleShape circle;
-  b2EdgeShape edge;
-  b2ChainShape chain;
-  const b2Shape* shape() const {
-    switch (kind) {
-      case ColliderShape2D::Kind::Polygon:
-        return &polygon;
-      case ColliderShape2D::Kind::Circle:
-        return &circle;
-      case ColliderShape2D::Kind::Edge:
-        return &edge;
-      case ColliderShape2D::Kind::Chain:
-        return &chain;
-    }
-    return &polygon;
-  }
-};
 
 // Records contacts during the step; nothing reaches components until the step is over.
 class PhysicsWorld2D::Listener final : public b2ContactListener {
@@ -137,6 +86,7 @@ PhysicsWorld2D::PhysicsWorld2D(World& world)
       b2_(std::make_unique<b2World>(b2Vec2(0.f, world.project.gravityY))),
       listener_(std::make_unique<Listener>(*this)),
       filter_(std::make_unique<Filter>(*this)) {
+  setSimulation(b2_.get());
   b2_->SetContactListener(listener_.get());
   b2_->SetContactFilter(filter_.get());
   registration_ = world_.provide<PhysicsWorld2D>(*this);
@@ -217,7 +167,7 @@ void PhysicsWorld2D::addBody(Rigidbody2D& rb) {
   rb.physics_ = this;
   rb.listIndex_ = bodies_.size();
   bodies_.push_back(&rb);
-  rb.syncedVersion_ = chainVersion(o);
+  rb.synced_.update(o);
   rb.writtenAngle_ = def.angle;
   rb.checkedColliders_ = false;
 
@@ -289,9 +239,7 @@ void PhysicsWorld2D::attach(Collider2D& c, Rigidbody2D* owner) {
     c.listIndex_ = owner->colliders_.size();
     owner->colliders_.push_back(&c);
     // Only the part of the chain below the body moves the outline within the body.
-    uint64_t rel = 0;
-    for (const SceneObject* p = &c.object(); p && p != &owner->object(); p = p->parent()) rel += p->transformVersion();
-    c.syncedVersion_ = rel;
+    c.synced_.update(c.object(), &owner->object());
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -301,15 +249,17 @@ void PhysicsWorld2D::attach(Collider2D& c, Rigidbody2D* owner) {
     c.ownStatic_ = c.body_ = b2_->CreateBody(&def);
     c.listIndex_ = statics_.size();
     statics_.push_back(&c);
-    c.syncedVersion_ = chainVersion(c.object());
+    c.synced_.update(c.object());
   }
   checkLayer(c);
-  buildFixture(c);
+  FixtureBuilder::build(c);
   if (owner) refreshMass(*owner);
 }
 
 void PhysicsWorld2D::detach(Collider2D& c) {
   if (!c.body_) return;
+  kinematicTriggers_.remove(c, kinematicChanges_);
+  recordKinematicChanges();
   if (c.fixture_) c.body_->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
   if (c.ownStatic_) {
@@ -344,119 +294,13 @@ void PhysicsWorld2D::checkLayer(Collider2D& c) {
   if (c.fixture_) c.fixture_->Refilter();
 }
 
-bool PhysicsWorld2D::bodySpaceShape(Collider2D& c, BuiltShape& out) {
-  ColliderShape2D local;
-  if (!c.localShape(local)) return false;
-  // Object space to body space: the body frame has the body's position and angle, no scale.
-  b2Transform frame = c.body_->GetTransform();
-  glm::mat4 bodyToWorld = glm::rotate(glm::translate(glm::mat4(1.f), glm::vec3(frame.p.x, frame.p.y, 0.f)),
-                                      frame.q.GetAngle(), glm::vec3(0.f, 0.f, 1.f));
-  glm::mat4 m = glm::inverse(bodyToWorld) * c.object().localToWorld();
-  auto apply = [&](const glm::vec2& p) { return glm::vec2(m * glm::vec4(p, 0.f, 1.f)); };
-  out.kind = local.kind;
-  out.points.clear();
-  switch (local.kind) {
-    case ColliderShape2D::Kind::Circle: {
-      glm::vec2 ax(m[0]), ay(m[1]);
-      out.radius = local.radius * std::max(glm::length(ax), glm::length(ay));
-      out.points.push_back(apply(local.center));
-      if (!(out.radius > b2_linearSlop)) return false;
-      out.circle.m_p = toB2(out.points[0]);
-      out.circle.m_radius = out.radius;
-      return true;
-    }
-    case ColliderShape2D::Kind::Polygon: {
-      if (local.points.size() < 3 || local.points.size() > b2_maxPolygonVertices) return false;
-      for (const auto& p : local.points) out.points.push_back(apply(p));
-      if (!(polygonArea(out.points) > b2_linearSlop * b2_linearSlop)) return false;
-      std::vector<b2Vec2> v;
-      for (const auto& p : out.points) v.push_back(toB2(p));
-      out.polygon.Set(v.data(), static_cast<int32>(v.size()));
-      return true;
-    }
-    case ColliderShape2D::Kind::Edge:
-    case ColliderShape2D::Kind::Chain: {
-      for (const auto& p : local.points) {
-        glm::vec2 q = apply(p);
-        // Box2D needs distinct consecutive vertices.
-        if (!out.points.empty() && glm::length(q - out.points.back()) <= b2_linearSlop) continue;
-        out.points.push_back(q);
-      }
-      if (out.points.size() < 2) return false;
-      if (out.points.size() == 2) {
-        out.kind = ColliderShape2D::Kind::Edge;
-        out.edge.SetTwoSided(toB2(out.points[0]), toB2(out.points[1]));
-      } else {
-        out.kind = ColliderShape2D::Kind::Chain;
-        std::vector<b2Vec2> v;
-        for (const auto& p : out.points) v.push_back(toB2(p));
-        out.chain.CreateChain(v.data(), static_cast<int32>(v.size()), v.front(), v.back());
-      }
-      return true;
-    }
-  }
-  return false;
-}
-
-void PhysicsWorld2D::buildFixture(Collider2D& c) {
-  if (c.fixture_) {
-    c.body_->DestroyFixture(c.fixture_);
-    c.fixture_ = nullptr;
-  }
-  BuiltShape s;
-  if (!bodySpaceShape(c, s)) {
-    c.builtPoints_.clear();
-    if (!c.reportedShape_)
-      world_.log.error(c.typeName() + " on '" + c.object().path() +
-                       "': its outline has no extent (too few points, zero size or zero scale); it touches nothing");
-    c.reportedShape_ = true;
-    return;
-  }
-  b2FixtureDef def;
-  def.shape = s.shape();
-  def.density = c.density;
-  def.friction = c.friction;
-  def.restitution = c.bounciness;
-  def.isSensor = c.isTrigger;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-  c.fixture_ = c.body_->CreateFixture(&def);
-  c.builtPoints_ = s.points;
-  c.builtRadius_ = s.radius;
-}
-
-void PhysicsWorld2D::updateShape(Collider2D& c) {
-  if (!c.body_) return;
-  BuiltShape s;
-  bool ok = bodySpaceShape(c, s);
-  if (ok && c.fixture_ && sameShape(s.points, c.builtPoints_) && s.radius == c.builtRadius_) return;
-  if (ok && c.fixture_ && s.kind != ColliderShape2D::Kind::Chain &&
-      c.fixture_->GetShape()->GetType() == s.shape()->GetType()) {
-    // In place, so contacts in progress carry on (a mirrored enemy stays inside a trigger).
-    switch (s.kind) {
-      case ColliderShape2D::Kind::Polygon:
-        *static_cast<b2PolygonShape*>(c.fixture_->GetShape()) = s.polygon;
-        break;
-      case ColliderShape2D::Kind::Circle:
-        *static_cast<b2CircleShape*>(c.fixture_->GetShape()) = s.circle;
-        break;
-      case ColliderShape2D::Kind::Edge:
-        *static_cast<b2EdgeShape*>(c.fixture_->GetShape()) = s.edge;
-        break;
-      case ColliderShape2D::Kind::Chain:
-        break;
-    }
-    c.builtPoints_ = s.points;
-    c.builtRadius_ = s.radius;
-    c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());  // refreshes the broad phase
-  } else {
-    buildFixture(c);
-  }
-  if (c.attached_) refreshMass(*c.attached_);
+void PhysicsWorld2D::reshape(Collider2D& c) {
+  if (FixtureBuilder::update(c) && c.attached_) refreshMass(*c.attached_);
 }
 
 void PhysicsWorld2D::refreshCollider(Collider2D& c) {
   if (!c.body_) return;
-  buildFixture(c);
+  FixtureBuilder::build(c);
   if (c.attached_) refreshMass(*c.attached_);
 }
 
@@ -487,53 +331,53 @@ void PhysicsWorld2D::refreshMass(Rigidbody2D& rb) {
 // ---- stepping ----------------------------------------------------------------------------
 
 void PhysicsWorld2D::syncTransforms() {
+  // Colliders re-parented onto another body, or off theirs; moved over once the walk is done.
+  std::vector<Collider2D*> moving;
   for (Rigidbody2D* rb : bodies_) {
     SceneObject& o = rb->object();
-    uint64_t v = chainVersion(o);
-    if (v != rb->syncedVersion_) {
+    bool bodyMoved = rb->synced_.update(o);
+    if (bodyMoved) {
       b2Transform xf = frameOf(o);
       rb->body_->SetTransform(xf.p, xf.q.GetAngle());
       rb->writtenAngle_ = xf.q.GetAngle();
-      rb->syncedVersion_ = v;
-      // The object's scale may have changed with it.
-      for (std::size_t i = 0; i < rb->colliders_.size(); ++i) updateShape(*rb->colliders_[i]);
-    } else {
-      for (std::size_t i = 0; i < rb->colliders_.size(); ++i) {
-        Collider2D& c = *rb->colliders_[i];
-        if (&c.object() == &o) continue;
-        uint64_t rel = 0;
-        for (const SceneObject* p = &c.object(); p && p != &o; p = p->parent()) rel += p->transformVersion();
-        if (rel != c.syncedVersion_) {
-          c.syncedVersion_ = rel;
-          updateShape(c);
-        }
-      }
     }
-    for (Collider2D* c : rb->colliders_) checkLayer(*c);
+    for (Collider2D* c : rb->colliders_) {
+      bool placed = c->synced_.update(c->object(), &o);
+      if (placed && nearestBody(c->object()) != rb)
+        moving.push_back(c);
+      else if (bodyMoved || placed)
+        reshape(*c);  // the object's scale may have changed with it
+      checkLayer(*c);
+    }
     if (!rb->checkedColliders_) {
       rb->checkedColliders_ = true;
       if (rb->colliders_.empty())
         world_.log.error("Rigidbody2D on '" + o.path() + "' has no collider; it moves but touches nothing");
     }
   }
-  for (std::size_t i = 0; i < statics_.size(); ++i) {
-    Collider2D& c = *statics_[i];
-    uint64_t v = chainVersion(c.object());
-    if (v != c.syncedVersion_) {
-      c.syncedVersion_ = v;
-      b2Transform xf = frameOf(c.object());
-      c.body_->SetTransform(xf.p, xf.q.GetAngle());
-      updateShape(c);
+  for (Collider2D* c : statics_) {
+    if (c->synced_.update(c->object())) {
+      if (nearestBody(c->object())) {
+        moving.push_back(c);
+        continue;
+      }
+      b2Transform xf = frameOf(c->object());
+      c->body_->SetTransform(xf.p, xf.q.GetAngle());
+      reshape(*c);
     }
-    checkLayer(c);
+    checkLayer(*c);
+  }
+  for (Collider2D* c : moving) {
+    Rigidbody2D* old = c->attached_;
+    detach(*c);
+    if (old) refreshMass(*old);
+    attach(*c, nearestBody(c->object()));
   }
 }
 
 void PhysicsWorld2D::physicsStep(float dt) {
   syncTransforms();
-  stepping_ = true;
   b2_->Step(dt, velocityIterations, positionIterations);
-  stepping_ = false;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
@@ -547,22 +391,38 @@ void PhysicsWorld2D::physicsStep(float dt) {
       o.setRotation(q);
       rb->writtenAngle_ = a;
     }
-    rb->syncedVersion_ = chainVersion(o);
+    rb->synced_.update(o);
   }
+  kinematicTriggers_.update(*b2_, world_.project, kinematicChanges_);
+  recordKinematicChanges();
   dispatch();
 }
 
 void PhysicsWorld2D::sceneUnloading() {
   suppressEvents_ = true;
   events_.clear();
+  kinematicTriggers_.clear();
 }
 
 void PhysicsWorld2D::sceneLoaded() {
   suppressEvents_ = false;
   events_.clear();
+  kinematicTriggers_.clear();
 }
 
 // ---- events ------------------------------------------------------------------------------
+
+void PhysicsWorld2D::recordKinematicChanges() {
+  if (!suppressEvents_)
+    for (const KinematicTriggers::Change& change : kinematicChanges_) {
+      Event e;
+      e.kind = change.entered ? Event::TriggerEnter : Event::TriggerExit;
+      e.a.reset(change.a);
+      e.b.reset(change.b);
+      events_.push_back(std::move(e));
+    }
+  kinematicChanges_.clear();
+}
 
 void PhysicsWorld2D::dispatch() {
   dispatching_.clear();
@@ -638,151 +498,6 @@ void PhysicsWorld2D::deliver(Collider2D& receiver, Collider2D& other, const Even
       }
     }
   }
-}
-
-// ---- queries -----------------------------------------------------------------------------
-
-bool PhysicsWorld2D::passes(const Collider2D& c, uint32_t mask) const {
-  if (!(mask & (1u << c.physicsLayer()))) return false;
-  if (!queriesHitTriggers && c.fixture_ && c.fixture_->IsSensor()) return false;
-  return true;
-}
-
-namespace {
-bool bySerial(const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); }
-}  // namespace
-
-void PhysicsWorld2D::queryAABB(const glm::vec2& lo, const glm::vec2& hi, uint32_t mask, std::vector<Collider2D*>& out) {
-  struct Cb final : b2QueryCallback {
-    const PhysicsWorld2D* self;
-    uint32_t mask;
-    std::vector<Collider2D*>* out;
-    bool ReportFixture(b2Fixture* f) override {
-      Collider2D* c = colliderOf(f);
-      if (c && self->passes(*c, mask)) out->push_back(c);
-      return true;
-    }
-  } cb;
-  cb.self = this;
-  cb.mask = mask;
-  cb.out = &out;
-  b2AABB box;
-  box.lowerBound = toB2(lo);
-  box.upperBound = toB2(hi);
-  b2_->QueryAABB(&cb, box);
-  // A chain has one broad-phase entry per segment: report it once.
-  std::sort(out.begin(), out.end(), bySerial);
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-}
-
-void PhysicsWorld2D::overlapPointAll(const glm::vec2& point, uint32_t mask, std::vector<Collider2D*>& out) {
-  out.clear();
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
-  queryAABB(point, point, mask, out);
-  b2Vec2 p = toB2(point);
-  out.erase(std::remove_if(out.begin(), out.end(), [&](Collider2D* c) { return !c->fixture_->TestPoint(p); }),
-            out.end());
-  std::sort(out.begin(), out.end(), bySerial);
-}
-
-std::vector<Collider2D*> PhysicsWorld2D::overlapPointAll(const glm::vec2& point, uint32_t mask) {
-  std::vector<Collider2D*> out;
-  overlapPointAll(point, mask, out);
-  return out;
-}
-
-Collider2D* PhysicsWorld2D::overlapPoint(const glm::vec2& point, uint32_t mask) {
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-  struct Cb final : b2QueryCallback {
-    const PhysicsWorld2D* self;
-    uint32_t mask;
-    b2Vec2 p;
-    Collider2D* best = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-      Collider2D* c = colliderOf(f);
-      if (c && self->passes(*c, mask) && (!best || c->serial() < best->serial()) && f->TestPoint(p)) best = c;
-      return true;
-    }
-  } cb;
-  cb.self = this;
-  cb.mask = mask;
-  cb.p = toB2(point);
-  b2AABB box;
-  box.lowerBound = box.upperBound = cb.p;
-  b2_->QueryAABB(&cb, box);
-  return cb.best;
-}
-
-std::vector<Collider2D*> PhysicsWorld2D::overlapCircleAll(const glm::vec2& center, float radius, uint32_t mask) {
-  std::vector<Collider2D*> out;
-  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !(radius >= 0.f) || !std::isfinite(radius)) return out;
-  queryAABB(center - glm::vec2(radius), center + glm::vec2(radius), mask, out);
-  b2CircleShape circle;
-  circle.m_p.SetZero();
-  circle.m_radius = std::max(radius, 1e-6f);
-  b2Transform xf;
-  xf.Set(toB2(center), 0.f);
-  out.erase(std::remove_if(out.begin(), out.end(),
-                           [&](Collider2D* c) {
-                             b2Fixture* f = c->fixture_;
-                             const b2Transform& bx = f->GetBody()->GetTransform();
-                             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                               if (b2TestOverlap(&circle, 0, f->GetShape(), i, xf, bx)) return false;
-                             return true;
-                           }),
-            out.end());
-  std::sort(out.begin(), out.end(), bySerial);
-  return out;
-}
-
-Collider2D* PhysicsWorld2D::overlapCircle(const glm::vec2& center, float radius, uint32_t mask) {
-  std::vector<Collider2D*> all = overlapCircleAll(center, radius, mask);
-  return all.empty() ? nullptr : all.front();
-}
-
-std::vector<RaycastHit2D> PhysicsWorld2D::linecastAll(const glm::vec2& from, const glm::vec2& to, uint32_t mask) {
-  std::vector<RaycastHit2D> hits;
-  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return hits;
-  if (glm::length(to - from) < 1e-6f) {
-    // A segment of no length: Box2D cannot cast it; what holds the point is what it touches.
-    for (Collider2D* c : overlapPointAll(from, mask)) hits.push_back({c, from, glm::vec2(0.f), 0.f});
-    return hits;
-  }
-  struct Cb final : b2RayCastCallback {
-    const PhysicsWorld2D* self;
-    uint32_t mask;
-    std::vector<RaycastHit2D>* hits;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-      Collider2D* c = colliderOf(f);
-      if (c && self->passes(*c, mask)) hits->push_back({c, toGlm(point), toGlm(normal), fraction});
-      return 1.f;  // keep going: every crossing is wanted
-    }
-  } cb;
-  cb.self = this;
-  cb.mask = mask;
-  cb.hits = &hits;
-  b2_->RayCast(&cb, toB2(from), toB2(to));
-  // A chain reports each child it crosses; keep the nearest crossing per collider.
-  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-    return a.collider->serial() != b.collider->serial() ? a.collider->serial() < b.collider->serial()
-                                                        : a.fraction < b.fraction;
-  });
-  hits.erase(std::unique(hits.begin(), hits.end(),
-                         [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.collider == b.collider; }),
-             hits.end());
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
-  // A start point inside a solid shape is a hit too (Box2D ray casts ignore shapes they start in).
-  std::vector<Collider2D*> inside = overlapPointAll(from, mask);
-  for (auto it = inside.rbegin(); it != inside.rend(); ++it)
-    if (std::none_of(hits.begin(), hits.end(), [&](const RaycastHit2D& h) { return h.collider == *it; }))
-      hits.insert(hits.begin(), RaycastHit2D{*it, from, glm::vec2(0.f), 0.f});
-  return hits;
-}
-
-RaycastHit2D PhysicsWorld2D::linecast(const glm::vec2& from, const glm::vec2& to, uint32_t mask) {
-  std::vector<RaycastHit2D> all = linecastAll(from, to, mask);
-  return all.empty() ? RaycastHit2D{} : all.front();
 }
 
 }  // namespace engine

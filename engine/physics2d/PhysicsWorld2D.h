@@ -11,6 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/ServiceRegistration.h"
 #include "engine/core/Subsystem.h"
+#include "engine/physics2d/KinematicTriggers.h"
+#include "engine/physics2d/PhysicsQueries2D.h"
 
 class b2World;
 class b2Body;
@@ -23,22 +25,13 @@ class Rigidbody2D;
 class SceneObject;
 class World;
 
-// One hit of a line cast.
-struct RaycastHit2D {
-  Collider2D* collider = nullptr;
-  glm::vec2 point{0.f};
-  glm::vec2 normal{0.f};
-  // Position of the hit along the line, 0 at its start and 1 at its end.
-  float fraction = 0.f;
-  explicit operator bool() const { return collider != nullptr; }
-};
-
 // The 2D physics of a world, on Box2D. Registers itself as the world's PhysicsWorld2D service
 // (world.service<PhysicsWorld2D>()) and subsystem; every physics step it moves
 // changed objects' bodies, steps the simulation, moves the objects of moving bodies and then
-// delivers trigger entries and exits and collisions to the components of both objects.
+// delivers trigger entries and exits and collisions to the components of both objects. Triggers
+// meet kinematic bodies too (KinematicTriggers), not only dynamic ones.
 // Layers filter contacts through the project's collision matrix and select what queries see.
-class PhysicsWorld2D final : public Subsystem {
+class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
  public:
   // Takes gravity from the world's project settings and registers itself with the world.
   explicit PhysicsWorld2D(World& world);
@@ -48,8 +41,6 @@ class PhysicsWorld2D final : public Subsystem {
 
   int velocityIterations = 8;
   int positionIterations = 3;
-  // Whether queries report trigger colliders.
-  bool queriesHitTriggers = true;
   void setGravity(const glm::vec2& g);
   glm::vec2 gravity() const;
 
@@ -57,18 +48,6 @@ class PhysicsWorld2D final : public Subsystem {
   // and adds nothing to the mask.
   uint32_t layerMask(const std::vector<std::string>& names);
   uint32_t layerMask(const std::string& name) { return layerMask(std::vector<std::string>{name}); }
-
-  // The nearest collider on a layer of `mask` that the segment from `from` to `to` crosses.
-  RaycastHit2D linecast(const glm::vec2& from, const glm::vec2& to, uint32_t mask = ~0u);
-  // Every collider crossed, nearest first (equal distances in registration order).
-  std::vector<RaycastHit2D> linecastAll(const glm::vec2& from, const glm::vec2& to, uint32_t mask = ~0u);
-  // Colliders containing `point`, in registration order. The first, or nullptr.
-  Collider2D* overlapPoint(const glm::vec2& point, uint32_t mask = ~0u);
-  std::vector<Collider2D*> overlapPointAll(const glm::vec2& point, uint32_t mask = ~0u);
-  void overlapPointAll(const glm::vec2& point, uint32_t mask, std::vector<Collider2D*>& out);
-  // Colliders overlapping the circle, in registration order.
-  Collider2D* overlapCircle(const glm::vec2& center, float radius, uint32_t mask = ~0u);
-  std::vector<Collider2D*> overlapCircleAll(const glm::vec2& center, float radius, uint32_t mask = ~0u);
 
   // Moves the bodies of objects that code has moved since the last step (done before each step).
   void syncTransforms();
@@ -100,17 +79,15 @@ class PhysicsWorld2D final : public Subsystem {
 
   void attach(Collider2D& c, Rigidbody2D* owner);
   void detach(Collider2D& c);
-  void buildFixture(Collider2D& c);
-  void updateShape(Collider2D& c);
-  bool bodySpaceShape(Collider2D& c, struct BuiltShape& out);
+  // Follows a collider's object after it moved or scaled.
+  void reshape(Collider2D& c);
   void checkLayer(Collider2D& c);
   Rigidbody2D* nearestBody(const SceneObject& o) const;
   void dispatch();
   void deliver(Collider2D& receiver, Collider2D& other, const Event& e);
-  void record(Event e);
+  // Turns the kinematic pairs' changes into events (none while events are suppressed).
+  void recordKinematicChanges();
   void reportOnce(const std::string& key, const std::string& message);
-  void queryAABB(const glm::vec2& lo, const glm::vec2& hi, uint32_t mask, std::vector<Collider2D*>& out);
-  bool passes(const Collider2D& c, uint32_t mask) const;
 
   World& world_;
   std::unique_ptr<b2World> b2_;
@@ -120,17 +97,15 @@ class PhysicsWorld2D final : public Subsystem {
   std::vector<Collider2D*> statics_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
+  KinematicTriggers kinematicTriggers_;
+  std::vector<KinematicTriggers::Change> kinematicChanges_;
   std::set<std::string> reported_;
   uint64_t nextSerial_ = 1;
   bool suppressEvents_ = false;
-  bool stepping_ = false;
   ServiceRegistration registration_;
 };
 
 // Angle of a rotation about the view axis, in radians.
 float angleZ(const glm::quat& q);
-// Sum of the transform versions of an object and its parents: changes whenever its world
-// placement may have changed.
-uint64_t chainVersion(const SceneObject& o);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics2d/ChainVersions.h"
 
 class b2Body;
 
@@ -74,7 +75,7 @@ class Rigidbody2D : public Component {
   b2Body* body_ = nullptr;
   std::vector<Collider2D*> colliders_;
   std::size_t listIndex_ = 0;
-  uint64_t syncedVersion_ = 0;
+  ChainVersions synced_;  // placement last given to the physics
   float writtenAngle_ = 0.f;
   bool checkedColliders_ = false;
 };

@@ -73,7 +73,7 @@ void RenderSystem::drawFrame() {
   sprites_->setViewScale(view_.pixelsPerUnit());
 
   batch_.begin(view_);
-  float now = world_.time.time;
+  double now = world_.time.time;
   if (auto* registry = world_.service<ActiveComponents>()) {
     for (Drawable* d : registry->list<Drawable>()) {
       switch (d->drawableKind()) {
@@ -113,7 +113,7 @@ void RenderSystem::drawSprite(SpriteRenderer& s) {
   batch_.drawSprite(*sprite, in);
 }
 
-void RenderSystem::drawTrail(TrailRenderer& t, float now) {
+void RenderSystem::drawTrail(TrailRenderer& t, double now) {
   t.record(now);
   const auto& pts = t.points();
   if (pts.size() < 2) return;
@@ -127,7 +127,8 @@ void RenderSystem::drawTrail(TrailRenderer& t, float now) {
     float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (len < 1e-6f) continue;
     glm::vec2 n{-d.y / len, d.x / len};
-    float ageA = std::clamp((now - a.born) / life, 0.f, 1.f), ageB = std::clamp((now - b.born) / life, 0.f, 1.f);
+    float ageA = std::clamp(static_cast<float>(now - a.born) / life, 0.f, 1.f);
+    float ageB = std::clamp(static_cast<float>(now - b.born) / life, 0.f, 1.f);
     float wa = (t.startWidth + (t.endWidth - t.startWidth) * ageA) * 0.5f;
     float wb = (t.startWidth + (t.endWidth - t.startWidth) * ageB) * 0.5f;
     SDL_Color col = toSdl(lerp(t.startColor, t.endColor, (ageA + ageB) * 0.5f));

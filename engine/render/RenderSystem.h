@@ -61,7 +61,7 @@ class RenderSystem final : public Subsystem {
  private:
   int layerOf(const std::string& sortingLayer);
   void drawSprite(SpriteRenderer& r);
-  void drawTrail(TrailRenderer& t, float now);
+  void drawTrail(TrailRenderer& t, double now);
   void drawParticles(ParticleSystem& p);
 
   World& world_;

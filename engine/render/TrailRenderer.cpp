@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void TrailRenderer::record(float now) {
+void TrailRenderer::record(double now) {
   while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
   glm::vec3 p = object().position();
   glm::vec2 here{p.x, p.y};

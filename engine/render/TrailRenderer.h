@@ -30,10 +30,10 @@ class TrailRenderer : public Drawable {
 
   struct Point {
     glm::vec2 position;
-    float born;
+    double born;  // game time, seconds
   };
   // Records the object's position at game time `now` and drops points older than `time`.
-  void record(float now);
+  void record(double now);
   // Forgets every point (pooled bullets are reused without a trail across the screen).
   void Clear() { points_.clear(); }
   const std::deque<Point>& points() const { return points_; }

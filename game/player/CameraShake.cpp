@@ -7,14 +7,34 @@ void CameraShake::onCreate() {
 }
 
 void CameraShake::onFrame() {
+  // No game time passes while paused: the view holds still instead of drifting.
+  if (time().deltaTime <= 0.f) return;
+  settle();
   if (shakeDuration > 0.f) {
-    // Offsets add up frame after frame: the shake wanders and is not undone.
-    glm::vec3 p = camTransform->localPosition();
-    camTransform->setLocalPosition(p + random().insideUnitSphere() * shakeAmount);
+    engine::SceneObject& cam = *camTransform;
+    // The camera looks along z: only x and y show.
+    glm::vec3 r = random().insideUnitSphere() * shakeAmount;
+    rest_ = cam.localPosition();
+    cam.setLocalPosition(rest_ + glm::vec3(r.x, r.y, 0.f));
+    shaken_ = cam.localPosition();
+    shaking_ = true;
     shakeDuration -= time().deltaTime * decreaseFactor;
   } else {
     shakeDuration = 0.f;
   }
+}
+
+// A shake switched off mid-way leaves the camera at rest.
+void CameraShake::onDeactivate() { settle(); }
+
+void CameraShake::settle() {
+  if (!shaking_) return;
+  shaking_ = false;
+  engine::SceneObject* cam = camTransform.get();
+  if (!cam) return;
+  glm::vec3 p = cam->localPosition();
+  // Moved by someone else since (the follower): keep their move, take off only the offset.
+  cam->setLocalPosition(p == shaken_ ? rest_ : p - (shaken_ - rest_));
 }
 
 void CameraShake::describe(engine::TypeInfo<CameraShake>& t) {

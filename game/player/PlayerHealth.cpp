@@ -27,10 +27,10 @@ void PlayerHealth::onCollisionEnter(const engine::Contact2D& contact) {
   if (contact.otherTag != "Enemy") return;
   // Strictly after the period: a contact exactly at its end is still ignored.
   double now = time().time;
-  if (!(now > static_cast<double>(lastHitTime) + repeatDamagePeriod)) return;
+  if (!(now > lastHitTime + repeatDamagePeriod)) return;
   if (health > 0.f) {
     TakeDamage(*contact.otherObject);
-    lastHitTime = static_cast<float>(now);
+    lastHitTime = now;
   } else {
     Die();
   }

@@ -42,7 +42,8 @@ class PlayerHealth : public engine::Component {
   // Spawns one random hit effect at the hero.
   void PartyEffect();
 
-  float getLastHitTime() const { return lastHitTime; }
+  // Game time of the last hit, seconds.
+  double getLastHitTime() const { return lastHitTime; }
 
   static void describe(engine::TypeInfo<PlayerHealth>& t);
 
@@ -51,7 +52,7 @@ class PlayerHealth : public engine::Component {
   void Die();
 
   engine::Ref<engine::SpriteRenderer> healthBar;
-  float lastHitTime = 0.f;
+  double lastHitTime = 0.0;
   glm::vec3 healthScale{1.f};
   engine::Ref<PlayerControl> playerControl;
   engine::Ref<engine::Animator> anim;

@@ -213,3 +213,92 @@ TEST_F(Bodies, BodiesAndCollidersLoadFromContent) {
   EXPECT_NEAR(world.findByName("Crate")->position().y, 0.5f, 0.05f);
   EXPECT_EQ(world.log.errorCount(), 0u);
 }
+
+// Re-parenting moves the object in the world unless it keeps its world placement; either way
+// the body goes where the object is, and the colliders below it go with the nearest body.
+struct ReparentCase {
+  const char* name;
+  bool keepWorld;
+  bool toRoot;
+};
+void PrintTo(const ReparentCase& c, std::ostream* os) { *os << c.name; }
+class Reparenting : public PhysicsFixture, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(Reparenting, BodyFollowsItsObject) {
+  const ReparentCase& k = GetParam();
+  engine::SceneObject* from = make("From", 0.f, 0.f);
+  engine::SceneObject* to = make("To", 10.f, 4.f);
+  // One more change on the old parent than on the new one, so that version sums along the
+  // chain come out equal before and after the move.
+  from->setPosition({0.f, 0.f, 0.f});
+  on(from);
+  on(to);
+  engine::SceneObject* o = make("Box", 2.f, 1.f, from);
+  box(o, {1, 1});
+  auto* rb = body(o, RigidbodyType2D::Kinematic);
+  on(o);
+  steps(1);
+  o->setParent(k.toRoot ? nullptr : to, k.keepWorld);
+  glm::vec3 expected = o->position();
+  steps(3);
+  EXPECT_FLOAT_EQ(rb->position().x, expected.x);
+  EXPECT_FLOAT_EQ(rb->position().y, expected.y);
+  EXPECT_FLOAT_EQ(o->position().x, expected.x);
+  EXPECT_FLOAT_EQ(o->position().y, expected.y);
+  EXPECT_EQ(physics->overlapPoint(glm::vec2(expected)), o->getComponent<engine::Collider2D>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Reparenting,
+                         ::testing::Values(ReparentCase{"KeepWorld", true, false},
+                                           ReparentCase{"KeepLocal", false, false},
+                                           ReparentCase{"KeepLocalToRoot", false, true},
+                                           ReparentCase{"KeepWorldToRoot", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bodies, ReparentedParentMovesTheBodyBelowIt) {
+  engine::SceneObject* from = make("From", 0.f, 0.f);
+  from->setPosition({0.f, 0.f, 0.f});
+  engine::SceneObject* to = make("To", 10.f, 4.f);
+  engine::SceneObject* mid = make("Mid", 1.f, 0.f, from);
+  on(from);
+  on(to);
+  on(mid);
+  engine::SceneObject* o = make("Box", 2.f, 1.f, mid);
+  box(o, {1, 1});
+  auto* rb = body(o, RigidbodyType2D::Kinematic);
+  on(o);
+  steps(1);
+  mid->setParent(to, false);
+  steps(1);
+  EXPECT_FLOAT_EQ(rb->position().x, o->position().x);
+  EXPECT_FLOAT_EQ(rb->position().y, o->position().y);
+  EXPECT_FLOAT_EQ(o->position().x, 12.f);
+  EXPECT_FLOAT_EQ(o->position().y, 5.f);
+}
+
+TEST_F(Bodies, ReparentedColliderJoinsTheBodyItNowBelongsTo) {
+  engine::SceneObject* a = make("A", 0.f, 0.f);
+  body(a, RigidbodyType2D::Kinematic)->velocity = {1.f, 0.f};
+  on(a);
+  engine::SceneObject* b = make("B", 20.f, 0.f);
+  body(b, RigidbodyType2D::Kinematic)->velocity = {0.f, 1.f};
+  on(b);
+  engine::SceneObject* part = make("Part", 0.f, 0.f, a);
+  auto* c = box(part, {1, 1});
+  on(part);
+  ASSERT_EQ(c->attachedRigidbody(), a->getComponent<engine::Rigidbody2D>());
+  part->setParent(b, false);  // now at (20, 0), riding on B
+  steps(50);
+  EXPECT_EQ(c->attachedRigidbody(), b->getComponent<engine::Rigidbody2D>());
+  EXPECT_NEAR(part->position().x, 20.f, 1e-4f);
+  EXPECT_NEAR(part->position().y, 1.f, 1e-3f);
+  EXPECT_EQ(physics->overlapPoint(glm::vec2(part->position())), c);
+  // Out from under any body: it stands on its own where it is.
+  part->setParent(nullptr, true);
+  steps(5);
+  EXPECT_EQ(c->attachedRigidbody(), nullptr);
+  glm::vec3 p = part->position();
+  steps(5);
+  EXPECT_EQ(part->position(), p);
+  EXPECT_EQ(physics->overlapPoint(glm::vec2(p)), c);
+}

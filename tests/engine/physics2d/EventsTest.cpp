@@ -167,3 +167,86 @@ TEST_F(Events, HandlerFailureIsLoggedAndOthersStillHear) {
   EXPECT_EQ(second->count("enter"), 1);
   EXPECT_TRUE(world.log.contains("no explosion template"));
 }
+
+// Moving platforms and carried pickups are kinematic: they still enter and leave triggers that
+// stand still or move themselves, as a dynamic body would.
+struct StillPairCase {
+  const char* name;
+  bool moverIsTrigger;
+  bool regionHasKinematicBody;
+};
+void PrintTo(const StillPairCase& c, std::ostream* os) { *os << c.name; }
+class KinematicTriggers : public PhysicsFixture, public ::testing::WithParamInterface<StillPairCase> {};
+
+TEST_P(KinematicTriggers, EnterAndExitOnce) {
+  const StillPairCase& k = GetParam();
+  engine::SceneObject* region = make("Region", 0, 0);
+  box(region, {2, 2}, !k.moverIsTrigger);
+  if (k.regionHasKinematicBody) body(region, engine::RigidbodyType2D::Kinematic);
+  auto* regionLog = region->addComponent<ContactLog>();
+  on(region);
+  engine::SceneObject* mover = make("Mover", -5, 0);
+  box(mover, {0.5f, 0.5f}, k.moverIsTrigger);
+  body(mover, engine::RigidbodyType2D::Kinematic)->velocity = {10.f, 0.f};
+  auto* moverLog = mover->addComponent<ContactLog>();
+  on(mover);
+  steps(25);  // halfway through: x = 0
+  ASSERT_EQ(regionLog->entries.size(), 1u);
+  EXPECT_EQ(regionLog->entries[0].kind, "enter");
+  EXPECT_EQ(regionLog->entries[0].other, "Mover");
+  ASSERT_EQ(moverLog->entries.size(), 1u);
+  EXPECT_EQ(moverLog->entries[0].kind, "enter");
+  EXPECT_EQ(moverLog->entries[0].other, "Region");
+  steps(75);
+  ASSERT_EQ(regionLog->entries.size(), 2u);
+  EXPECT_EQ(regionLog->entries[1].kind, "exit");
+  ASSERT_EQ(moverLog->entries.size(), 2u);
+  EXPECT_EQ(moverLog->entries[1].kind, "exit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KinematicTriggers,
+                         ::testing::Values(StillPairCase{"ThroughStaticTrigger", false, false},
+                                           StillPairCase{"TriggerThroughStaticSolid", true, false},
+                                           StillPairCase{"ThroughKinematicTrigger", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Events, KinematicTriggerPairsFollowLayersSwitchingOffAndDestruction) {
+  engine::SceneObject* region = make("Region", 0, 0);
+  box(region, {2, 2}, true);
+  auto* regionLog = region->addComponent<ContactLog>();
+  on(region);
+  // Ghost does not meet Ground: no events at all.
+  engine::SceneObject* ghost = make("Ghost", 0, 0);
+  ghost->layer = world.project.layerIndex("Ghost");
+  region->layer = world.project.layerIndex("Ground");
+  box(ghost, {0.5f, 0.5f});
+  body(ghost, engine::RigidbodyType2D::Kinematic);
+  on(ghost);
+  // Two carriers inside from the start.
+  engine::SceneObject* first = make("First", 0.5f, 0);
+  box(first, {0.5f, 0.5f});
+  body(first, engine::RigidbodyType2D::Kinematic);
+  on(first);
+  engine::SceneObject* second = make("Second", -0.5f, 0);
+  box(second, {0.5f, 0.5f});
+  body(second, engine::RigidbodyType2D::Kinematic);
+  on(second);
+  steps(1);
+  ASSERT_EQ(regionLog->entries.size(), 2u);
+  EXPECT_EQ(regionLog->entries[0].other, "First");  // registration order
+  EXPECT_EQ(regionLog->entries[1].other, "Second");
+  // Switching one off is an exit for the region; destroying the other tells nothing more.
+  first->setActive(false);
+  steps(1);
+  ASSERT_EQ(regionLog->entries.size(), 3u);
+  EXPECT_EQ(regionLog->entries[2].kind, "exit");
+  EXPECT_EQ(regionLog->entries[2].other, "First");
+  world.destroy(second);
+  steps(2);
+  first->setActive(true);
+  steps(1);
+  ASSERT_EQ(regionLog->entries.size(), 4u);
+  EXPECT_EQ(regionLog->entries[3].kind, "enter");
+  EXPECT_EQ(regionLog->entries[3].other, "First");
+  EXPECT_EQ(world.log.errorCount(), 0);
+}

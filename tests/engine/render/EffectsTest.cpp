@@ -94,4 +94,22 @@ TEST_F(Effects, TrailKeepsPointsForItsTimeAndSkipsTinyMoves) {
   EXPECT_TRUE(t->points().empty());
 }
 
+// Point ages are differences of game times: they stay exact however long the run has lasted.
+TEST_F(Effects, TrailAgesHoldLongIntoARun) {
+  engine::SceneObject* o = world.createObject("Rocket");
+  auto* t = o->addComponent<engine::TrailRenderer>();
+  t->time = 0.25f;
+  t->minVertexDistance = 0.f;
+  for (double start : {0.0, 1e6}) {
+    t->Clear();
+    for (int i = 0; i < 10; ++i) {
+      o->setPosition({static_cast<float>(i), 0.f, 0.f});
+      t->record(start + 0.1 * i);
+    }
+    // Points 7, 8 and 9 are at most 0.25 s old.
+    ASSERT_EQ(t->points().size(), 3u) << start;
+    EXPECT_FLOAT_EQ(t->points().front().position.x, 7.f) << start;
+  }
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(PlayerHealthTest, TenHitsEmptyTheBarAndTheEleventhContactKills) {
   EXPECT_EQ(gun->object().getComponent<engine::SpriteRenderer>()->sortingLayer, "UI");
   EXPECT_EQ(h->getComponent<engine::Animator>()->triggerCount("Die"), 1);
   EXPECT_FLOAT_EQ(health->health, 0.f);
-  EXPECT_FLOAT_EQ(health->getLastHitTime(), 21.f);  // a death does not restart the period
+  EXPECT_DOUBLE_EQ(health->getLastHitTime(), 21.0);  // a death does not restart the period
 }
 
 TEST_F(PlayerHealthTest, RepeatPeriodIsStrict) {
@@ -76,6 +76,21 @@ TEST_F(PlayerHealthTest, RepeatPeriodIsStrict) {
   wall->tag = "Obstacle";
   touchAt(50.0, wall);
   EXPECT_FLOAT_EQ(health->health, 80.f);
+}
+
+// Long into a run a float clock rounds the hit time to 1/16 s or worse; contacts just inside
+// the period must still be ignored and contacts just after it must count.
+TEST_F(PlayerHealthTest, RepeatPeriodHoldsLongIntoARun) {
+  for (double start : {1e6 + 0.03, 2e6 + 0.05, 3e7 + 0.7}) {
+    health->health = 100.f;
+    touchAt(start);
+    EXPECT_FLOAT_EQ(health->health, 90.f) << start;
+    EXPECT_EQ(health->getLastHitTime(), start);
+    touchAt(start + 1.99);
+    EXPECT_FLOAT_EQ(health->health, 90.f) << start;
+    touchAt(start + 2.01);
+    EXPECT_FLOAT_EQ(health->health, 80.f) << start;
+  }
 }
 
 struct BarCase {
@@ -114,20 +129,57 @@ TEST_F(PlayerHealthTest, KnockBackPushesAwayAndUpCancelsTheJumpAndKicksTheCamera
   EXPECT_EQ(audio->pointPlayCount(), 1);
 }
 
-TEST_F(PlayerHealthTest, ShakesAddUpAndRunDown) {
+TEST_F(PlayerHealthTest, ShakesAddUpRunDownAndReturnTheCameraToRest) {
+  engine::SceneObject& cam = shake->object();
+  cam.setLocalPosition({3.f, 2.f, -10.f});
   shake->shakeDuration = 0.1f;
   touchAt(3.0);
   EXPECT_NEAR(shake->shakeDuration, 0.4f, 1e-5f);
-  glm::vec3 start = shake->object().localPosition();
-  frames(30);
+  bool moved = false;
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    glm::vec3 off = cam.localPosition() - glm::vec3(3.f, 2.f, -10.f);
+    EXPECT_LE(glm::length(off), 0.7f + 1e-4f) << "frame " << i;  // around the rest place, never wandering
+    EXPECT_FLOAT_EQ(off.z, 0.f);
+    moved = moved || off != glm::vec3(0.f);
+  }
+  EXPECT_TRUE(moved);
   EXPECT_FLOAT_EQ(shake->shakeDuration, 0.f);
-  glm::vec3 moved = shake->object().localPosition();
-  EXPECT_NE(moved, start);  // the wandering offset stays
-  frames(5);
-  EXPECT_EQ(shake->object().localPosition(), moved);
+  EXPECT_EQ(cam.localPosition(), glm::vec3(3.f, 2.f, -10.f));
   // A second hit later adds its 0.3 s to what is left (nothing).
   touchAt(world.time.time + 2.5);
   EXPECT_NEAR(shake->shakeDuration, 0.3f, 1e-5f);
+}
+
+// Pausing mid-shake holds the camera where the pause found it, however long the pause lasts;
+// the shake goes on afterwards and still ends at rest.
+TEST_F(PlayerHealthTest, PausedShakeHoldsTheCamera) {
+  engine::SceneObject& cam = shake->object();
+  cam.setLocalPosition({3.f, 2.f, -10.f});
+  shake->shakeDuration = 0.3f;
+  frames(3);
+  glm::vec3 atPause = cam.localPosition();
+  world.time.timeScale = 0.f;
+  frames(1000);  // 20 s
+  EXPECT_EQ(cam.localPosition(), atPause);
+  EXPECT_FLOAT_EQ(shake->shakeDuration, 0.3f - 3 * 0.02f);
+  world.time.timeScale = 1.f;
+  frames(20);
+  EXPECT_EQ(cam.localPosition(), glm::vec3(3.f, 2.f, -10.f));
+}
+
+// Something else moving the camera during a shake (the follower) keeps its move.
+TEST_F(PlayerHealthTest, ShakeKeepsOtherMovesOfTheCamera) {
+  engine::SceneObject& cam = shake->object();
+  cam.setLocalPosition({0.f, 0.f, -10.f});
+  shake->shakeDuration = 0.1f;
+  for (int i = 0; i < 10; ++i) {
+    frame();
+    cam.setLocalPosition(cam.localPosition() + glm::vec3(1.f, 0.f, 0.f));
+  }
+  frame();
+  EXPECT_NEAR(cam.localPosition().x, 10.f, 1e-4f);
+  EXPECT_NEAR(cam.localPosition().y, 0.f, 1e-4f);
 }
 
 TEST_F(PlayerHealthTest, HealingADoomedHeroMakesTheNextContactAHitAgain) {
