@@ -15,6 +15,7 @@ GameSession::~GameSession() {
 
 bool GameSession::open(const Options& options, std::string* error) {
   world_.log.echo = options.echoLog;
+  world_.log.echoLevel = options.echoLevel;
   world_.random.seed(options.seed);
   registerAllTypes(world_.types);
   content_ = std::make_unique<engine::ContentLibrary>(options.contentRoot);
@@ -28,9 +29,7 @@ bool GameSession::open(const Options& options, std::string* error) {
                            ? engine::PreferenceStore::defaultFolder(world_.project.applicationId)
                            : options.prefsFolder;
   engine::Log& log = world_.log;
-  if (!prefs_.open(
-          folder, [&log](bool isError, const std::string& line) { isError ? log.error(line) : log.info(line); }, error))
-    return false;
+  if (!prefs_.open(folder, error)) return false;
   world_.beforeSceneLoad.push_back([this] { prefs_.flush(); });
 
   engine::InputBindings bindings;
@@ -42,8 +41,7 @@ bool GameSession::open(const Options& options, std::string* error) {
     log.error("controls: " + playerError + "; using the game's own controls");
   if (auto show = bindings.showTouchControls())
     touch_.mode = *show ? engine::TouchControls::Mode::Shown : engine::TouchControls::Mode::Hidden;
-  devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings),
-                                                          [&log](const std::string& line) { log.info(line); });
+  devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings), log);
   world_.addSubsystem(&touch_);
 
   audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());

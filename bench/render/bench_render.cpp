@@ -39,14 +39,15 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main() {
-  auto target = engine::RenderTarget::createOffscreen(1280, 720);
+  engine::Log log;
+  auto target = engine::RenderTarget::createOffscreen(log, 1280, 720);
   if (!target) return 1;
   SDL_Renderer* renderer = target->renderer();
   engine::View2D view;  // 72 pixels per world unit
   engine::SvgRasterizer svg;
   if (!svg.loadFromMemory(kSvg, "bench sprite")) return 1;
-  SDL_Surface* surface = svg.rasterize(24, 24);
-  auto texture = engine::Texture::fromSurface(renderer, surface);
+  SDL_Surface* surface = svg.rasterize(24, 24, log);
+  auto texture = engine::Texture::fromSurface(renderer, surface, log);
   SDL_FreeSurface(surface);
   if (!texture) return 1;
   engine::Sprite sprite;
@@ -67,7 +68,7 @@ int main() {
       placements.push_back({{x, y}, float(next() % 360), int(next() % 3)});
     }
 
-    engine::SpriteBatch batch;
+    engine::SpriteBatch batch(log);
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) {
       target->clear();

@@ -399,7 +399,7 @@ std::vector<std::string> ContentLibrary::checkAll(World& world) {
   for (auto& [name, src] : templates_) stageTemplate(world, name);
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].isError) problems.push_back(lines[i].text);
+    if (lines[i].severity == Log::Severity::Error) problems.push_back(lines[i].text);
   return problems;
 }
 

@@ -208,7 +208,7 @@ TEST_F(Controls, JumpButtonSendsItsMessageOnEachPress) {
 
 TEST_F(Controls, JoystickFromFingerEventsThroughTheTranslator) {
   engine::InputBindings none;
-  engine::SdlInputTranslator sdl(input, none);
+  engine::SdlInputTranslator sdl(input, none, w.log);
   touch.mode = TouchControls::Mode::Auto;
   auto event = [&](Uint32 type, float x) {
     SDL_Event e{};
