@@ -34,7 +34,7 @@ void fromAlsa(const char* file, int line, const char* function, int err, const c
     AlsaStrError describe = g_alsaStrError.load();
     text += std::string(": ") + (describe ? describe(err) : std::to_string(err).c_str());
   }
-  log->warning(text);
+  log->info(text);
 }
 
 const char* categoryName(int category) {

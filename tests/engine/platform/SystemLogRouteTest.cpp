@@ -65,8 +65,8 @@ TEST(SystemLogRoute, NestedRoutesPutBackWhatWasThere) {
 }
 
 // The sound library reports a device it cannot find on its own, past SDL; the route makes
-// that a warning of the log.
-TEST(SystemLogRoute, SoundLibraryLinesAreWarnings) {
+// that an info line of the log.
+TEST(SystemLogRoute, SoundLibraryLinesAreInfoLines) {
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (!alsa) GTEST_SKIP() << "no libasound.so.2 on this machine";
   using Open = int (*)(void** pcm, const char* name, int stream, int mode);
@@ -80,8 +80,8 @@ TEST(SystemLogRoute, SoundLibraryLinesAreWarnings) {
     EXPECT_NE(open(&pcm, "velorra_no_such_device", 0, 0), 0);
   }
   dlclose(alsa);
-  ASSERT_GE(log.warningCount(), 1u);
-  EXPECT_EQ(log.lines()[0].severity, Log::Severity::Warning);
+  ASSERT_GE(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].severity, Log::Severity::Info);
   EXPECT_EQ(log.lines()[0].text.rfind("ALSA: ", 0), 0u) << log.lines()[0].text;
   EXPECT_TRUE(log.contains("velorra_no_such_device")) << log.lines()[0].text;
 }
