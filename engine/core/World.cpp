@@ -454,11 +454,12 @@ bool World::callOperation(Component& c, const std::string& opName, const Value& 
 }
 
 void World::reportFailure(const Component* c, const char* what, const std::string& message) {
-  if (c) {
-    std::string path = c->object().path();
-    log.add(Log::Severity::Error, c->typeName() + "." + what + " on '" + path + "': " + message, path, c->typeName());
-  } else
+  if (!c) {
     log.error(std::string(what) + ": " + message);
+    return;
+  }
+  const std::string path = c->object().path();
+  log.add(Log::Severity::Error, c->typeName() + "." + what + " on '" + path + "': " + message, path, c->typeName());
 }
 
 // ---- frame -----------------------------------------------------------------------------------
