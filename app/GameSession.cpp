@@ -77,6 +77,8 @@ void GameSession::frame(double realDelta) {
   touch_.update(input_);
   world_.runFrame(realDelta);
   prefs_.tick(world_.time.realtimeSinceStartup);
+  // What the sound thread reported reaches the log (and stderr) within a frame.
+  world_.log.takeQueued();
 }
 
 void GameSession::close() {

@@ -81,7 +81,7 @@ void Log::keep(Line line) const {
 }
 
 void Log::takeQueued() const {
-  // Reads from other threads see only what they queued themselves.
+  // Only the owning thread touches the kept lines.
   if (std::this_thread::get_id() != owner_) return;
   std::vector<Line> queued;
   {

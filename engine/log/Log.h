@@ -42,6 +42,9 @@ class Log {
   // True when some line contains `needle` (tests).
   bool contains(const std::string& needle) const;
   void clear();
+  // Takes in the lines other threads wrote (every reading call does it too); on the owning
+  // thread only, elsewhere it does nothing.
+  void takeQueued() const;
 
   // "error", "warning" or "info".
   static const char* name(Severity severity);
@@ -56,7 +59,6 @@ class Log {
 
  private:
   void keep(Line line) const;
-  void takeQueued() const;
 
   const std::thread::id owner_;
   // Filled from other threads, emptied on the owner's thread.
