@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 
 bool GameSession::open(const Options& options, std::string* error) {
   world_.log.echo = options.echoLog;
+  world_.log.echoLevel = options.echoLevel;
   world_.random.seed(options.seed);
   registerAllTypes(world_.types);
   content_ = std::make_unique<engine::ContentLibrary>(options.contentRoot);
@@ -23,9 +24,7 @@ bool GameSession::open(const Options& options, std::string* error) {
                            ? engine::PreferenceStore::defaultFolder(world_.project.applicationId)
                            : options.prefsFolder;
   engine::Log& log = world_.log;
-  if (!prefs_.open(
-          folder, [&log](bool isError, const std::string& line) { isError ? log.error(line) : log.info(line); }, error))
-    return false;
+  if (!prefs_.open(folder, error)) return false;
   world_.beforeSceneLoad.push_back([this] { prefs_.flush(); });
 
   engine::InputBindings bindings;
@@ -37,8 +36,7 @@ bool GameSession::open(const Options& options, std::string* error) {
     log.error("controls: " + playerError + "; using the game's own controls");
   if (auto show = bindings.showTouchControls())
     touch_.mode = *show ? engine::TouchControls::Mode::Shown : engine::TouchControls::Mode::Hidden;
-  devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings),
-                                                          [&log](const std::string& line) { log.info(line); });
+  devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings), log);
   // A left click on a button of the interface or on an on-screen control is theirs alone:
   // it does not also fire through the bindings of the mouse.
   devices_->setPressTaker(
@@ -78,6 +76,8 @@ void GameSession::frame(double realDelta) {
   touch_.update(input_);
   world_.runFrame(realDelta);
   prefs_.tick(world_.time.realtimeSinceStartup);
+  // What the sound thread reported reaches the log (and stderr) within a frame.
+  world_.log.takeQueued();
 }
 
 void GameSession::close() {

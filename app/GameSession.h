@@ -13,11 +13,14 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/platform/Graphics.h"
+#include "engine/platform/SystemLogRoute.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ActiveComponents.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
 // the content, the world with every component type, the stored preferences and the input.
+// world().log is the session's one log: every module reports there, and so do SDL and the
+// sound library while the session lives.
 class GameSession {
  public:
   struct Options {
@@ -25,7 +28,9 @@ class GameSession {
     // Empty: the user's data directory for the application identifier.
     std::string prefsFolder;
     uint32_t seed = 1;
+    // Echo the log to stderr (false: not at all), from this severity up.
     bool echoLog = true;
+    engine::Log::Severity echoLevel = engine::Log::Severity::Info;
     // Open the sound output (windowed runs); headless runs stay silent and deterministic.
     bool audio = false;
   };
@@ -67,12 +72,14 @@ class GameSession {
 
  private:
   engine::World world_;
+  // Gone after everything below, which may still report while it shuts down.
+  engine::SystemLogRoute systemLog_{world_.log};
   // Right after the world: its lists are filled as the scene's components switch on.
   engine::ActiveComponents active_{world_};
   // After the world: goes first, while the world's objects still exist.
   std::unique_ptr<engine::PhysicsWorld2D> physics_;
   engine::InputState input_;
-  engine::PreferenceStore prefs_;
+  engine::PreferenceStore prefs_{world_.log};
   std::unique_ptr<engine::ContentLibrary> content_;
   engine::TouchControls touch_;
   std::unique_ptr<engine::AudioMixer> audio_;

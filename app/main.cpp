@@ -27,7 +27,7 @@ void usage() {
       "  --input FILE        input timeline (JSON) for headless runs\n"
       "  --dump FILE         write the final state (JSON) to FILE\n"
       "  --content DIR       content folder\n"
-      "  --quiet             do not echo the log\n"
+      "  --quiet             echo only the log's errors\n"
       "  --screenshot FILE   save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)\n"
       "  --screenshot-every N  save every Nth frame\n"
       "  --size WxH          window or off-screen frame size in pixels (default 1280x720)\n"
@@ -168,18 +168,37 @@ void planScreenshot(const Args& a, GameSession& session, long f, long total) {
   }
 }
 
+// The run's result in one line on stdout, for people and scripts; the counts are the log's,
+// as in the dump.
+void printSummary(GameSession& session) {
+  const auto entries = session.prefs().entries();
+  auto pref = [&](const char* key) {
+    for (const auto& e : entries) {
+      if (e.key != key) continue;
+      if (e.type == engine::PreferenceStore::ValueType::Int) return nlohmann::json(e.intValue).dump();
+      return nlohmann::json(e.floatValue).dump();
+    }
+    return std::string("-");
+  };
+  const engine::World& world = session.world();
+  std::printf(
+      "velorra: scene=%s frames=%llu time=%.2f errors=%zu warnings=%zu skullsCollected=%s Money=%s currentLevel=%s\n",
+      world.sceneName().c_str(), static_cast<unsigned long long>(world.time.frameCount), world.time.time,
+      world.log.errorCount(), world.log.warningCount(), pref("skullsCollected").c_str(), pref("Money").c_str(),
+      pref("currentLevel").c_str());
+}
+
 int runWindowed(const Args& a, GameSession& session) {
   engine::Graphics::Options o;
   o.window = true;
   o.width = a.width;
   o.height = a.height;
   o.fullscreen = a.fullscreen;
-  std::string error;
-  if (!session.openGraphics(o, &error)) {
-    std::fprintf(stderr, "velorra: %s\n", error.c_str());
+  // A target that does not open is an error line of the log already.
+  if (!session.openGraphics(o, nullptr) || !session.start(a.scene)) {
+    printSummary(session);
     return 1;
   }
-  if (!session.start(a.scene)) return 1;
   engine::RenderTarget& target = session.graphics()->target();
   engine::WindowLoop loop(target);
   session.devices().openControllers();
@@ -207,6 +226,7 @@ int runWindowed(const Args& a, GameSession& session) {
     return true;
   });
   session.close();
+  printSummary(session);
   return session.graphics()->renderer().lastScreenshotOk() ? 0 : 1;
 }
 
@@ -215,9 +235,8 @@ int runHeadless(const Args& a, GameSession& session) {
     engine::Graphics::Options o;
     o.width = a.width;
     o.height = a.height;
-    std::string error;
-    if (!session.openGraphics(o, &error)) {
-      std::fprintf(stderr, "velorra: %s\n", error.c_str());
+    if (!session.openGraphics(o, nullptr)) {
+      printSummary(session);
       return 1;
     }
   } else {
@@ -225,9 +244,9 @@ int runHeadless(const Args& a, GameSession& session) {
   }
   InputScript script;
   if (!a.input.empty()) script = InputScript::load(a.input);
+  // Why the scene did not load is an error line of the log already.
   if (!session.start(a.scene)) {
-    const auto& lines = session.world().log.lines();
-    std::fprintf(stderr, "velorra: %s\n", lines.empty() ? "the scene did not load" : lines.back().text.c_str());
+    printSummary(session);
     return 1;
   }
   int exitCode = 0;
@@ -243,22 +262,15 @@ int runHeadless(const Args& a, GameSession& session) {
   }
   session.close();
   if (session.graphics() && !session.graphics()->renderer().lastScreenshotOk()) exitCode = 1;
-  nlohmann::json state = session.dump();
   if (!a.dump.empty()) {
     std::ofstream out(a.dump);
-    out << state.dump(2) << "\n";
+    out << session.dump().dump(2) << "\n";
     if (!out) {
-      std::fprintf(stderr, "velorra: cannot write %s\n", a.dump.c_str());
-      return 1;
+      session.world().log.error("velorra: cannot write " + a.dump);
+      exitCode = 1;
     }
   }
-  // The run's result in one line, for people and scripts.
-  const auto& prefs = state["prefs"];
-  auto pref = [&](const char* k) { return prefs.contains(k) ? prefs[k]["value"].dump() : std::string("-"); };
-  std::printf("velorra: scene=%s frames=%llu time=%.2f errors=%zu skullsCollected=%s Money=%s currentLevel=%s\n",
-              session.world().sceneName().c_str(), static_cast<unsigned long long>(session.world().time.frameCount),
-              session.world().time.time, session.world().log.errorCount(), pref("skullsCollected").c_str(),
-              pref("Money").c_str(), pref("currentLevel").c_str());
+  printSummary(session);
   return exitCode;
 }
 
@@ -279,7 +291,7 @@ int main(int argc, char** argv) {
   options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv[0]) : a.content;
   options.prefsFolder = a.prefs;
   options.seed = a.seed;
-  options.echoLog = !a.quiet;
+  if (a.quiet) options.echoLevel = engine::Log::Severity::Error;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
   options.audio = !a.headless && !a.check;
   std::string error;
@@ -290,16 +302,15 @@ int main(int argc, char** argv) {
   try {
     for (const std::string& p : a.presets) applyPreset(session.prefs(), p);
     if (a.check) {
-      session.world().log.echo = false;
+      // Each problem is an error line of the log, and so echoed.
       auto problems = session.content().checkAll(session.world());
-      for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
       std::printf("velorra check: %zu scenes, %zu templates, %zu problems\n", session.content().sceneNames().size(),
                   session.content().templateNames().size(), problems.size());
       return problems.empty() ? 0 : 1;
     }
     return a.headless ? runHeadless(a, session) : runWindowed(a, session);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "velorra: %s\n", e.what());
+    session.world().log.error(std::string("velorra: ") + e.what());
     return 2;
   }
 }

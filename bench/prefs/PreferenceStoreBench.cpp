@@ -21,8 +21,7 @@ struct OpenStore {
     std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) folder = pattern;
     std::string error;
-    ok = store.open(
-        folder, [](bool, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, &error);
+    ok = store.open(folder, &error);
     if (!ok) std::fprintf(stderr, "cannot open the store: %s\n", error.c_str());
     // Twenty keys, like a real save: the map lookups are not on a trivial tree.
     for (int i = 0; i < 20; ++i) store.setInt("upgrade/" + std::to_string(i), i);
@@ -36,7 +35,9 @@ struct OpenStore {
     std::filesystem::remove_all(folder, ignored);
   }
   std::string folder;
-  engine::PreferenceStore store;
+  // Echoes what the store reports.
+  engine::Log log;
+  engine::PreferenceStore store{log};
   bool ok = false;
 };
 

@@ -17,10 +17,7 @@
 #include "engine/render/SvgRasterizer.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
-#if __has_include("engine/render/ActiveComponents.h")
 #include "engine/render/ActiveComponents.h"
-#define VELORRA_BENCH_REGISTRY 1
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -57,15 +54,13 @@ class Idle : public engine::Component {
 // Microseconds per frame of drawing and the interface: 100 sprites, with `idleObjects` objects
 // beside them carrying an Idle component each. The best of several rounds.
 double drawMicroseconds(const std::string& svgPath, int idleObjects) {
-  auto target = engine::RenderTarget::createOffscreen(1, 1);
-  if (!target) return 0.0;
   engine::World world;
   world.log.echo = false;
-#ifdef VELORRA_BENCH_REGISTRY
+  auto target = engine::RenderTarget::createOffscreen(world.log, 1, 1);
+  if (!target) return 0.0;
   engine::ActiveComponents active(world);
-#endif
   engine::RenderSystem scene(world, *target);
-  engine::FontLibrary fonts;
+  engine::FontLibrary fonts(world.log);
   engine::UiSystem ui(scene, fonts);
   scene.sprites().addSvg("bench", svgPath, 96.0f);
   uint32_t seed = 777;
@@ -90,14 +85,15 @@ double drawMicroseconds(const std::string& svgPath, int idleObjects) {
 }  // namespace
 
 int main() {
-  auto target = engine::RenderTarget::createOffscreen(1280, 720);
+  engine::Log log;
+  auto target = engine::RenderTarget::createOffscreen(log, 1280, 720);
   if (!target) return 1;
   SDL_Renderer* renderer = target->renderer();
   engine::View2D view;  // 72 pixels per world unit
   engine::SvgRasterizer svg;
   if (!svg.loadFromMemory(kSvg, "bench sprite")) return 1;
-  SDL_Surface* surface = svg.rasterize(24, 24);
-  auto texture = engine::Texture::fromSurface(renderer, surface);
+  SDL_Surface* surface = svg.rasterize(24, 24, log);
+  auto texture = engine::Texture::fromSurface(renderer, surface, log);
   SDL_FreeSurface(surface);
   if (!texture) return 1;
   engine::Sprite sprite;
@@ -118,7 +114,7 @@ int main() {
       placements.push_back({{x, y}, float(next() % 360), int(next() % 3)});
     }
 
-    engine::SpriteBatch batch;
+    engine::SpriteBatch batch(log);
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) {
       target->clear();
@@ -166,9 +162,7 @@ int main() {
     {
       engine::World world;
       world.log.echo = false;
-#ifdef VELORRA_BENCH_REGISTRY
       engine::ActiveComponents active(world);
-#endif
       world.project.sortingLayers = {"A", "B", "C"};
       engine::RenderSystem scene(world, *target);
       // 32 SVG units at 96 per world unit is 24 pixels at this view, as above.

@@ -9,7 +9,7 @@ namespace {
 bool g_deviceOpen = false;  // the mixer is a process-wide singleton
 }
 
-AudioDevice::AudioDevice(AudioReporter reporter) : reporter_(std::move(reporter)) {}
+AudioDevice::AudioDevice(Log& log) : log_(log) {}
 
 AudioDevice::~AudioDevice() { close(); }
 
@@ -41,7 +41,7 @@ void AudioDevice::shutdownSubsystem() {
 bool AudioDevice::open() {
   if (open_) return true;
   if (g_deviceOpen) {
-    if (reporter_) reporter_("audio: another audio device is already open");
+    log_.error("audio: another audio device is already open");
     return false;
   }
   bool ok = initAndOpen();
@@ -64,12 +64,11 @@ bool AudioDevice::open() {
   }
   if (isSilent() && !reportedSilent_) {
     reportedSilent_ = true;
-    if (reporter_) {
-      std::string message = "audio: no sound device, running silent";
-      if (!firstError.empty() && forcedDummy_) message += " (" + firstError + ")";
-      if (!ok) message += " without a mixer (" + std::string(SDL_GetError()) + ")";
-      reporter_(message);
-    }
+    std::string message = "audio: no sound device, running silent";
+    if (!firstError.empty() && forcedDummy_) message += " (" + firstError + ")";
+    if (!ok) message += " without a mixer (" + std::string(SDL_GetError()) + ")";
+    // No sound device is a fact about the machine, not a fault of the game.
+    log_.info(message);
   }
   return ok;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/audio/AudioReporter.h"
-
 #include <string>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ class AudioDevice {
   static constexpr int kChannels = 2;
   static constexpr int kBufferFrames = 1024;
 
-  explicit AudioDevice(AudioReporter reporter = {});
+  // Running silent is an info line of `log`.
+  explicit AudioDevice(Log& log);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -41,7 +42,7 @@ class AudioDevice {
   bool initAndOpen();
   void shutdownSubsystem();
 
-  AudioReporter reporter_;
+  Log& log_;
   std::string driver_;
   bool open_ = false;
   bool initedAudio_ = false;  // we started SDL's audio subsystem and stop it on close

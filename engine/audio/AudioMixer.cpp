@@ -8,11 +8,7 @@
 namespace engine {
 
 AudioMixer::AudioMixer(World& world, std::string soundsDirectory)
-    : world_(world),
-      // No sound device is a fact about the machine, not a fault of the game.
-      device_([&world](const std::string& m) { world.log.info(m); }),
-      mixer_([&world](const std::string& m) { world.log.error(m); }),
-      library_(std::move(soundsDirectory), [&world](const std::string& m) { world.log.error(m); }) {}
+    : world_(world), device_(world.log), mixer_(world.log), library_(std::move(soundsDirectory), world.log) {}
 
 AudioMixer::~AudioMixer() { close(); }
 

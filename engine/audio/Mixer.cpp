@@ -72,8 +72,7 @@ struct Mixer::Channel {
   }
 };
 
-Mixer::Mixer(AudioReporter reporter, int voiceCount)
-    : reporter_(std::move(reporter)), voiceCount_(std::max(1, voiceCount)) {
+Mixer::Mixer(Log& log, int voiceCount) : log_(log), voiceCount_(std::max(1, voiceCount)) {
   groups_.push_back({"master", -1});
   groups_.push_back({"music", 0});
   groups_.push_back({"effects", 0});
@@ -91,10 +90,6 @@ Mixer::~Mixer() {
   stopAll();
 }
 
-void Mixer::report(const std::string& message) const {
-  if (reporter_) reporter_(message);
-}
-
 int Mixer::findGroup(const std::string& name) const {
   for (size_t i = 0; i < groups_.size(); ++i) {
     if (groups_[i].name == name) return static_cast<int>(i);
@@ -104,12 +99,12 @@ int Mixer::findGroup(const std::string& name) const {
 
 bool Mixer::addGroup(const std::string& name, const std::string& parent) {
   if (findGroup(name) >= 0) {
-    report("audio: mixer group '" + name + "' already exists");
+    log_.error("audio: mixer group '" + name + "' already exists");
     return false;
   }
   const int p = findGroup(parent);
   if (p < 0) {
-    report("audio: cannot add mixer group '" + name + "': no parent group '" + parent + "'");
+    log_.error("audio: cannot add mixer group '" + name + "': no parent group '" + parent + "'");
     return false;
   }
   Group g{name, p};
@@ -129,11 +124,11 @@ bool Mixer::hasGroup(const std::string& name) const { return findGroup(name) >= 
 bool Mixer::setGroupVolume(const std::string& group, float db) {
   const int g = findGroup(group);
   if (g < 0) {
-    report("audio: unknown mixer group '" + group + "'");
+    log_.error("audio: unknown mixer group '" + group + "'");
     return false;
   }
   if (!std::isfinite(db)) {
-    report("audio: mixer group '" + group + "' volume must be a number of dB");
+    log_.error("audio: mixer group '" + group + "' volume must be a number of dB");
     return false;
   }
   groups_[g].volumeDb = std::min(db, 24.0f);
@@ -168,12 +163,12 @@ float Mixer::groupLowpass(const std::string& group) const {
 
 bool Mixer::addParameter(const std::string& param, const std::string& group) {
   if (params_.count(param) != 0) {
-    report("audio: mixer parameter '" + param + "' already exists");
+    log_.error("audio: mixer parameter '" + param + "' already exists");
     return false;
   }
   const int g = findGroup(group);
   if (g < 0) {
-    report("audio: mixer parameter '" + param + "' names unknown group '" + group + "'");
+    log_.error("audio: mixer parameter '" + param + "' names unknown group '" + group + "'");
     return false;
   }
   params_[param] = g;
@@ -183,7 +178,7 @@ bool Mixer::addParameter(const std::string& param, const std::string& group) {
 bool Mixer::setFloat(const std::string& param, float db) {
   auto it = params_.find(param);
   if (it == params_.end()) {
-    report("audio: unknown mixer parameter '" + param + "'");
+    log_.error("audio: unknown mixer parameter '" + param + "'");
     return false;
   }
   return setGroupVolume(groups_[it->second].name, db);
@@ -192,7 +187,7 @@ bool Mixer::setFloat(const std::string& param, float db) {
 float Mixer::getFloat(const std::string& param) const {
   auto it = params_.find(param);
   if (it == params_.end()) {
-    report("audio: unknown mixer parameter '" + param + "'");
+    log_.error("audio: unknown mixer parameter '" + param + "'");
     return 0.0f;
   }
   return groups_[it->second].volumeDb;
@@ -201,7 +196,7 @@ float Mixer::getFloat(const std::string& param) const {
 void Mixer::setSnapshot(const std::string& name, std::map<std::string, SnapshotGroup> groups) {
   for (const auto& [group, settings] : groups) {
     if (findGroup(group) < 0) {
-      report("audio: snapshot '" + name + "' names unknown group '" + group + "' (kept for when it is added)");
+      log_.error("audio: snapshot '" + name + "' names unknown group '" + group + "' (kept for when it is added)");
     }
   }
   snapshots_[name] = std::move(groups);
@@ -210,7 +205,7 @@ void Mixer::setSnapshot(const std::string& name, std::map<std::string, SnapshotG
 bool Mixer::transitionTo(const std::string& name, float seconds) {
   auto it = snapshots_.find(name);
   if (it == snapshots_.end()) {
-    report("audio: unknown mixer snapshot '" + name + "'");
+    log_.error("audio: unknown mixer snapshot '" + name + "'");
     return false;
   }
   for (Group& g : groups_) {
@@ -253,7 +248,7 @@ Voice Mixer::play(const SoundClip& clip, const PlayParams& params) {
   if (clip.isEmpty() || !audioOpen()) return {};
   const int g = findGroup(params.group);
   if (g < 0) {
-    report("audio: cannot play '" + clip.name() + "': unknown mixer group '" + params.group + "'");
+    log_.error("audio: cannot play '" + clip.name() + "': unknown mixer group '" + params.group + "'");
     return {};
   }
   reclaim();
@@ -280,7 +275,7 @@ bool Mixer::start(VoiceSlot& slot) {
     if (Mix_Playing(ch) == 0) free = ch;
   }
   if (free < 0) {
-    report("audio: all " + std::to_string(voiceCount_) + " voices busy, '" + slot.clip.name() + "' not played");
+    log_.warning("audio: all " + std::to_string(voiceCount_) + " voices busy, '" + slot.clip.name() + "' not played");
     return false;
   }
   Channel& c = *channels_[free];
@@ -296,7 +291,7 @@ bool Mixer::start(VoiceSlot& slot) {
   // Muted until the effect is on: a block mixed in between must not pass at full gain.
   Mix_Volume(free, 0);
   if (Mix_PlayChannel(free, chunk, slot.params.loop ? -1 : 0) < 0) {
-    report("audio: cannot play '" + slot.clip.name() + "': " + Mix_GetError());
+    log_.error("audio: cannot play '" + slot.clip.name() + "': " + Mix_GetError());
     c.voice = 0;
     Mix_Volume(free, MIX_MAX_VOLUME);
     return false;

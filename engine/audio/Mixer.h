@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/audio/AudioReporter.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/log/Log.h"
 
 #include <cstdint>
 #include <map>
@@ -49,8 +49,9 @@ class Mixer {
  public:
   static constexpr float kSilenceDb = -80.0f;
 
-  // `voiceCount` is the number of mixer channels to use (allocated on first play).
-  explicit Mixer(AudioReporter reporter = {}, int voiceCount = 32);
+  // `voiceCount` is the number of mixer channels to use (allocated on first play). Unknown
+  // names and failed plays are error lines of `log`, a play with every voice busy a warning.
+  explicit Mixer(Log& log, int voiceCount = 32);
   ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
@@ -137,7 +138,6 @@ class Mixer {
     float delayLeft = 0.0f;
   };
 
-  void report(const std::string& message) const;
   int findGroup(const std::string& name) const;
   float offsetNow(const Group& g) const;
   float cutoffLog2Now(const Group& g) const;
@@ -148,7 +148,7 @@ class Mixer {
   void applyGains();
   void reclaim();
 
-  AudioReporter reporter_;
+  Log& log_;
   int voiceCount_;
   std::vector<Group> groups_;
   std::map<std::string, int> params_;  // parameter -> group index

@@ -12,12 +12,7 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-SoundLibrary::SoundLibrary(std::string directory, AudioReporter reporter)
-    : directory_(std::move(directory)), reporter_(std::move(reporter)) {}
-
-void SoundLibrary::report(const std::string& message) const {
-  if (reporter_) reporter_(message);
-}
+SoundLibrary::SoundLibrary(std::string directory, Log& log) : directory_(std::move(directory)), log_(log) {}
 
 SoundClip SoundLibrary::load(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
@@ -50,7 +45,7 @@ SoundClip SoundLibrary::loadUncached(const std::string& name) {
   std::error_code ec;
   if (base.has_extension()) {
     if (!fs::is_regular_file(base, ec)) {
-      report("audio: missing sound '" + name + "': no file " + base.string());
+      log_.error("audio: missing sound '" + name + "': no file " + base.string());
       return {};
     }
     if (base.extension() == ".sfx") return loadRecipe(base.string(), name);
@@ -63,7 +58,7 @@ SoundClip SoundLibrary::loadUncached(const std::string& name) {
     if (std::strcmp(ext, ".sfx") == 0) return loadRecipe(path.string(), name);
     return loadAudioFile(path.string(), name);
   }
-  report("audio: missing sound '" + name + "': no " + name + ".sfx, .wav or .ogg in " + directory_);
+  log_.error("audio: missing sound '" + name + "': no " + name + ".sfx, .wav or .ogg in " + directory_);
   return {};
 }
 
@@ -71,7 +66,7 @@ SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& n
   SoundRecipe recipe;
   RecipeError error;
   if (!SoundSynth::parseFile(path, recipe, error)) {
-    report("audio: " + error.message());
+    log_.error("audio: " + error.message());
     return {};
   }
   return SoundClip(name, SoundSynth::render(recipe));
@@ -83,7 +78,7 @@ SoundClip SoundLibrary::loadAudioFile(const std::string& path, const std::string
     // The open device is 44100 Hz S16 stereo, so the decoded chunk is already our format.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-      report("audio: cannot load " + path + ": " + Mix_GetError());
+      log_.error("audio: cannot load " + path + ": " + Mix_GetError());
       return {};
     }
     pcm.resize(chunk->alen / sizeof(int16_t));
@@ -96,12 +91,12 @@ SoundClip SoundLibrary::loadAudioFile(const std::string& path, const std::string
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
-    report("audio: cannot load " + path + ": " + SDL_GetError());
+    log_.error("audio: cannot load " + path + ": " + SDL_GetError());
     return {};
   }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, SoundClip::kSampleRate) < 0) {
-    report("audio: cannot convert " + path + ": " + SDL_GetError());
+    log_.error("audio: cannot convert " + path + ": " + SDL_GetError());
     SDL_FreeWAV(buffer);
     return {};
   }
@@ -111,7 +106,7 @@ SoundClip SoundLibrary::loadAudioFile(const std::string& path, const std::string
   cvt.buf = work.data();
   cvt.len = static_cast<int>(length);
   if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
-    report("audio: cannot convert " + path + ": " + SDL_GetError());
+    log_.error("audio: cannot convert " + path + ": " + SDL_GetError());
     return {};
   }
   const size_t bytes = cvt.needed != 0 ? static_cast<size_t>(cvt.len_cvt) : length;

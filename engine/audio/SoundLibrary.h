@@ -1,10 +1,11 @@
 #pragma once
 
-#include "engine/audio/AudioReporter.h"
 #include "engine/audio/SoundClip.h"
 
 #include <map>
 #include <string>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -14,8 +15,8 @@ namespace engine {
 // back empty (silent), so callers never need to check.
 class SoundLibrary {
  public:
-  // `directory` holds the sound files; the reporter receives the load errors.
-  explicit SoundLibrary(std::string directory, AudioReporter reporter = {});
+  // `directory` holds the sound files; load errors are error lines of `log`.
+  SoundLibrary(std::string directory, Log& log);
 
   // The clip called `name`, loaded on first request.
   SoundClip load(const std::string& name);
@@ -39,10 +40,9 @@ class SoundLibrary {
   SoundClip loadUncached(const std::string& name);
   SoundClip loadRecipe(const std::string& path, const std::string& name);
   SoundClip loadAudioFile(const std::string& path, const std::string& name);
-  void report(const std::string& message) const;
 
   std::string directory_;
-  AudioReporter reporter_;
+  Log& log_;
   std::map<std::string, SoundClip> clips_;
 };
 

@@ -28,6 +28,13 @@ std::string readFile(const std::string& path) {
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                                            "scale", "components", "children", "template", "overrides", "comment"};
 
+// A rejected file is one error line; a ContentError also names its object and component apart.
+void reportRejected(World& world, const std::string& what, const std::exception& e) {
+  const auto* content = dynamic_cast<const ContentError*>(&e);
+  world.log.add(Log::Severity::Error, what + " rejected: " + e.what(), content ? content->objectPath : "",
+                content ? content->component : "");
+}
+
 }  // namespace
 
 // Builds objects from one file's JSON: first the tree and its components, then the fields, so
@@ -345,7 +352,7 @@ bool ContentLibrary::stageScene(World& world, const std::string& name,
     for (auto& r : built) roots.push_back(std::move(r));
     return true;
   } catch (const std::exception& e) {
-    world.log.error(std::string("scene '") + name + "' rejected: " + e.what());
+    reportRejected(world, "scene '" + name + "'", e);
     return false;
   }
 }
@@ -371,7 +378,7 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
     builder.readFields();
     out = std::move(root);
   } catch (const std::exception& e) {
-    world.log.error(std::string("template '") + name + "' rejected: " + e.what());
+    reportRejected(world, "template '" + name + "'", e);
   }
   --templateDepth_;
   return out;
@@ -399,7 +406,7 @@ std::vector<std::string> ContentLibrary::checkAll(World& world) {
   for (auto& [name, src] : templates_) stageTemplate(world, name);
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].isError) problems.push_back(lines[i].text);
+    if (lines[i].severity == Log::Severity::Error) problems.push_back(lines[i].text);
   return problems;
 }
 

@@ -473,10 +473,12 @@ bool World::callOperation(Component& c, const std::string& opName, const Value& 
 }
 
 void World::reportFailure(const Component* c, const char* what, const std::string& message) {
-  if (c)
-    log.error(c->typeName() + "." + what + " on '" + c->object().path() + "': " + message);
-  else
+  if (!c) {
     log.error(std::string(what) + ": " + message);
+    return;
+  }
+  const std::string path = c->object().path();
+  log.add(Log::Severity::Error, c->typeName() + "." + what + " on '" + path + "': " + message, path, c->typeName());
 }
 
 // ---- frame -----------------------------------------------------------------------------------
@@ -532,8 +534,14 @@ nlohmann::json World::dump() const {
   out["time"] = time.time;
   out["timeScale"] = time.timeScale;
   nlohmann::json lines = nlohmann::json::array();
-  for (const Log::Line& l : log.lines()) lines.push_back((l.isError ? "error: " : "") + l.text);
+  for (const Log::Line& l : log.lines()) {
+    nlohmann::json line = {{"severity", Log::name(l.severity)}, {"text", l.text}};
+    if (!l.object.empty()) line["object"] = l.object;
+    if (!l.component.empty()) line["component"] = l.component;
+    lines.push_back(std::move(line));
+  }
   out["log"] = lines;
+  out["logCounts"] = {{"errors", log.errorCount()}, {"warnings", log.warningCount()}, {"dropped", log.droppedCount()}};
   nlohmann::json objects = nlohmann::json::array();
   forEachObject([&](SceneObject& o) {
     nlohmann::json j;

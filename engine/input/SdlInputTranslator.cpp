@@ -23,8 +23,8 @@ std::string keyName(SDL_Scancode sc) {
 
 }  // namespace
 
-SdlInputTranslator::SdlInputTranslator(InputState& input, InputBindings bindings, Reporter reporter)
-    : input_(input), bindings_(std::move(bindings)), reporter_(std::move(reporter)) {}
+SdlInputTranslator::SdlInputTranslator(InputState& input, InputBindings bindings, Log& log)
+    : input_(input), bindings_(std::move(bindings)), log_(log) {}
 
 SdlInputTranslator::~SdlInputTranslator() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
@@ -35,7 +35,7 @@ SdlInputTranslator::~SdlInputTranslator() {
 bool SdlInputTranslator::openControllers() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    report(std::string("input: game controllers unavailable: ") + SDL_GetError());
+    log_.warning(std::string("input: game controllers unavailable: ") + SDL_GetError());
     return false;
   }
   initedControllers_ = true;
@@ -152,12 +152,12 @@ void SdlInputTranslator::addController(int deviceIndex) {
   if (id < 0 || pads_.count(id)) return;  // already open: SDL repeats "added" for devices present at start
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) {
-    report(std::string("input: cannot open game controller: ") + SDL_GetError());
+    log_.warning(std::string("input: cannot open game controller: ") + SDL_GetError());
     return;
   }
   pads_[id].controller = c;
   const char* name = SDL_GameControllerName(c);
-  report(std::string("input: game controller connected: ") + (name ? name : "unnamed"));
+  log_.info(std::string("input: game controller connected: ") + (name ? name : "unnamed"));
 }
 
 void SdlInputTranslator::removeController(int instanceId) {
@@ -165,7 +165,7 @@ void SdlInputTranslator::removeController(int instanceId) {
   if (it == pads_.end()) return;
   SDL_GameControllerClose(it->second.controller);
   pads_.erase(it);
-  report("input: game controller disconnected");
+  log_.info("input: game controller disconnected");
   apply();  // what it held is released
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/input/InputBindings.h"
+#include "engine/log/Log.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -23,11 +24,10 @@ class InputState;
 // reference-resolution coordinates through the window-to-reference mapping.
 class SdlInputTranslator {
  public:
-  // Receives one line per notable event (a controller plugged in or out).
-  using Reporter = std::function<void(const std::string& line)>;
   using Mapping = std::function<glm::vec2(glm::vec2 windowPixels)>;
 
-  SdlInputTranslator(InputState& input, InputBindings bindings, Reporter reporter = {});
+  // Controllers plugged in or out and controller failures are lines of `log`.
+  SdlInputTranslator(InputState& input, InputBindings bindings, Log& log);
   ~SdlInputTranslator();
   SdlInputTranslator(const SdlInputTranslator&) = delete;
   SdlInputTranslator& operator=(const SdlInputTranslator&) = delete;
@@ -77,13 +77,10 @@ class SdlInputTranslator {
   void updatePointerButton();
   void addController(int deviceIndex);
   void removeController(int instanceId);
-  void report(const std::string& line) const {
-    if (reporter_) reporter_(line);
-  }
 
   InputState& input_;
   InputBindings bindings_;
-  Reporter reporter_;
+  Log& log_;
   Mapping mapping_;
   PressTaker pressTaker_;
   bool leftPressTaken_ = false;  // the left button is down on something the interface took

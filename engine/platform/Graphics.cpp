@@ -13,16 +13,16 @@ std::unique_ptr<Graphics> Graphics::create(World& world, const Options& o) {
     def.height = o.height;
     def.fullscreen = o.fullscreen;
     def.vsync = o.vsync;
-    g->target_ = RenderTarget::createWindow(def);
+    g->target_ = RenderTarget::createWindow(world.log, def);
   } else {
-    g->target_ = RenderTarget::createOffscreen(o.width, o.height);
+    g->target_ = RenderTarget::createOffscreen(world.log, o.width, o.height);
   }
   if (!g->target_) {
     world.log.error(std::string("cannot open the ") + (o.window ? "window" : "off-screen target") + ": " +
                     SDL_GetError());
     return nullptr;
   }
-  g->fonts_ = std::make_unique<FontLibrary>();
+  g->fonts_ = std::make_unique<FontLibrary>(world.log);
   RenderSystemDef def;
   if (!o.contentRoot.empty()) def.spriteManifest = o.contentRoot + "/sprites/sprites.json";
   g->renderer_ = std::make_unique<RenderSystem>(world, *g->target_, def);

@@ -44,20 +44,19 @@ bool PreferenceStore::Value::operator==(const Value& other) const {
   return std::memcmp(&floatValue, &other.floatValue, sizeof floatValue) == 0;
 }
 
-PreferenceStore::PreferenceStore() = default;
+PreferenceStore::PreferenceStore(Log& log) : log_(log) {}
 
 PreferenceStore::~PreferenceStore() { close(); }
 
 const char* PreferenceStore::fileName() { return "prefs.json"; }
 
-bool PreferenceStore::open(const std::string& folder, Reporter reporter, std::string* error) {
+bool PreferenceStore::open(const std::string& folder, std::string* error) {
   std::string localError;
   if (!error) error = &localError;
   if (isOpen()) {
     *error = "the stored preferences are already open in " + folder_;
     return false;
   }
-  reporter_ = std::move(reporter);
   if (folder.empty()) {
     *error = "no folder given for the stored preferences";
     return false;
@@ -76,7 +75,7 @@ bool PreferenceStore::open(const std::string& folder, Reporter reporter, std::st
   // Only the lock holder writes the temporary file, so one found now is from a run that died.
   const std::string temporary = folder_ + "/" + PreferenceFile::temporaryName(fileName());
   if (::unlink(temporary.c_str()) == 0) {
-    report(false, "removed " + temporary + ", an unfinished write from an earlier run");
+    log_.info("removed " + temporary + ", an unfinished write from an earlier run");
   }
   if (!load(error)) {
     folder_.clear();
@@ -108,8 +107,8 @@ bool PreferenceStore::load(std::string* error) {
                moveError + ")";
       return false;
     }
-    report(true, "the stored preferences file " + path + " is broken (" + problem + "); it was kept as " + keptAs +
-                     " and the game starts with default preferences");
+    log_.error("the stored preferences file " + path + " is broken (" + problem + "); it was kept as " + keptAs +
+               " and the game starts with default preferences");
     return true;
   }
   // Values set before open() are newer than the file's and stay.
@@ -156,8 +155,8 @@ void PreferenceStore::setInt(const std::string& key, int32_t v) { store(key, Val
 
 void PreferenceStore::setFloat(const std::string& key, float v) {
   if (!std::isfinite(v)) {
-    report(true, "refused to store " + std::string(std::isnan(v) ? "NaN" : "an infinite float") + " under key \"" +
-                     (PreferenceFile::isValidUtf8(key) ? key : keyBytes(key)) + "\": only finite floats can be stored");
+    log_.error("refused to store " + std::string(std::isnan(v) ? "NaN" : "an infinite float") + " under key \"" +
+               (PreferenceFile::isValidUtf8(key) ? key : keyBytes(key)) + "\": only finite floats can be stored");
     return;
   }
   store(key, Value{ValueType::Float, 0, v});
@@ -173,7 +172,7 @@ void PreferenceStore::store(const std::string& key, const Value& value) {
     return;
   }
   if (!PreferenceFile::isValidUtf8(key)) {
-    report(true, "refused to store a key that is not valid UTF-8 (bytes " + keyBytes(key) + ")");
+    log_.error("refused to store a key that is not valid UTF-8 (bytes " + keyBytes(key) + ")");
     return;
   }
   values_.emplace(key, value);
@@ -211,12 +210,12 @@ bool PreferenceStore::write(bool reportRepeats) {
   std::string error;
   if (!PreferenceFile::writeAtomically(folder_, fileName(), PreferenceFile::encode(entries()), &error)) {
     std::string line = "cannot save the preferences: " + error;
-    if (reportRepeats || line != lastWriteError_) report(true, line);
+    if (reportRepeats || line != lastWriteError_) log_.error(line);
     lastWriteError_ = line;
     return false;
   }
   if (!lastWriteError_.empty()) {
-    report(false, "saving the preferences to " + filePath() + " works again");
+    log_.info("saving the preferences to " + filePath() + " works again");
     lastWriteError_.clear();
   }
   ++diskWrites_;
@@ -256,14 +255,6 @@ std::string PreferenceStore::defaultFolder(const std::string& appId) {
   }
   if (home.empty()) return std::string();
   return home + "/.local/share/" + appId;
-}
-
-void PreferenceStore::report(bool isError, const std::string& line) const {
-  if (reporter_) {
-    reporter_(isError, line);
-  } else {
-    std::fprintf(stderr, "%s: %s\n", isError ? "error" : "note", line.c_str());
-  }
 }
 
 }  // namespace engine

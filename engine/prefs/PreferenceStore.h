@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -25,11 +26,9 @@ class PreferenceStore {
     int32_t intValue;
     float floatValue;
   };
-  // Receives one line per event: errors (broken file, I/O failure) and notes (stale file removed).
-  using Reporter = std::function<void(bool isError, const std::string& line)>;
-
-  // Memory-only until open(); reports go to stderr until open() sets a reporter.
-  PreferenceStore();
+  // Memory-only until open(). Problems (broken file, I/O failure) are error lines of `log`,
+  // notes (stale file removed) info lines.
+  explicit PreferenceStore(Log& log);
   // Flushes when open and dirty, then releases the folder's lock.
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
@@ -38,8 +37,8 @@ class PreferenceStore {
   // Binds the store to `folder` (created when missing), takes the folder's lock and loads the
   // file. Values set before open() win over loaded ones. Returns false with *error set when the
   // folder cannot be made or read, when another process holds it, or when the store is already
-  // open; the store then stays memory-only. `reporter` may be empty (stderr); `error` may be null.
-  bool open(const std::string& folder, Reporter reporter, std::string* error);
+  // open; the store then stays memory-only. `error` may be null.
+  bool open(const std::string& folder, std::string* error);
   // Flushes, releases the lock and goes back to memory-only (values stay). Returns the flush result.
   bool close();
   // True between a successful open() and close()/destruction.
@@ -94,11 +93,10 @@ class PreferenceStore {
   void store(const std::string& key, const Value& value);
   bool load(std::string* error);
   bool write(bool reportRepeats);
-  void report(bool isError, const std::string& line) const;
 
   std::map<std::string, Value, std::less<>> values_;
   std::string folder_;
-  Reporter reporter_;
+  Log& log_;
   std::unique_ptr<StoreLock> lock_;
   bool dirty_ = false;
   uint64_t diskWrites_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/PixelImage.h"
 
+#include "engine/log/Log.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,11 +14,11 @@ PixelImage::PixelImage(int width, int height, uint32_t fill)
       height_(height > 0 ? height : 0),
       pixels_(size_t(width_) * size_t(height_), fill) {}
 
-PixelImage PixelImage::fromSurface(SDL_Surface* surface) {
+PixelImage PixelImage::fromSurface(SDL_Surface* surface, Log& log) {
   if (!surface) return {};
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "PixelImage: cannot convert surface: %s", SDL_GetError());
+    log.error(std::string("PixelImage: cannot convert surface: ") + SDL_GetError());
     return {};
   }
   PixelImage image(argb->w, argb->h);
@@ -40,20 +42,20 @@ void PixelImage::set(int x, int y, uint32_t argb) {
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = argb;
 }
 
-bool PixelImage::savePng(const std::string& path) const {
+bool PixelImage::savePng(const std::string& path, Log& log) const {
   if (isEmpty()) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot save an empty image", path.c_str());
+    log.error(path + ": cannot save an empty image");
     return false;
   }
   // The surface borrows our pixels; IMG_SavePNG only reads them.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_, height_, 32,
                                                             width_ * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot wrap pixels: %s", path.c_str(), SDL_GetError());
+    log.error(path + ": cannot wrap pixels: " + SDL_GetError());
     return false;
   }
   const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot write PNG: %s", path.c_str(), IMG_GetError());
+  if (!ok) log.error(path + ": cannot write PNG: " + IMG_GetError());
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -8,6 +8,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class Log;
+
 // A frame or picture in memory, 32-bit ARGB (0xAARRGGBB), rows top to bottom.
 class PixelImage {
  public:
@@ -15,7 +17,7 @@ class PixelImage {
   // Allocates width x height pixels filled with `fill`.
   PixelImage(int width, int height, uint32_t fill = 0);
   // Copies any surface, converting it to ARGB8888; empty on failure (logged).
-  static PixelImage fromSurface(SDL_Surface* surface);
+  static PixelImage fromSurface(SDL_Surface* surface, Log& log);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -27,8 +29,8 @@ class PixelImage {
   std::vector<uint32_t>& pixels() { return pixels_; }
   const std::vector<uint32_t>& pixels() const { return pixels_; }
 
-  // Writes a PNG; false with an error naming the path when it cannot.
-  bool savePng(const std::string& path) const;
+  // Writes a PNG; false with an error line naming the path when it cannot.
+  bool savePng(const std::string& path, Log& log) const;
 
   static uint8_t alpha(uint32_t p) { return uint8_t(p >> 24); }
   static uint8_t red(uint32_t p) { return uint8_t(p >> 16); }

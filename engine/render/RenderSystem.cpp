@@ -25,8 +25,8 @@ Color lerp(const Color& a, const Color& b, float t) {
 }  // namespace
 
 RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def)
-    : world_(world), target_(target), def_(def) {
-  sprites_ = std::make_unique<SpriteLibrary>(target.renderer());
+    : world_(world), target_(target), def_(def), batch_(world.log) {
+  sprites_ = std::make_unique<SpriteLibrary>(target.renderer(), world.log);
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
   if (!world_.service<ActiveComponents>())

@@ -2,12 +2,16 @@
 
 namespace engine {
 
-std::unique_ptr<RenderTarget> RenderTarget::createWindow(const RenderTargetDef& def) {
+namespace {
+std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+}  // namespace
+
+std::unique_ptr<RenderTarget> RenderTarget::createWindow(Log& log, const RenderTargetDef& def) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot start video: %s", SDL_GetError());
+    log.error(std::string("RenderTarget: cannot start video: ") + SDL_GetError());
     return nullptr;
   }
-  std::unique_ptr<RenderTarget> target(new RenderTarget());
+  std::unique_ptr<RenderTarget> target(new RenderTarget(log));
   target->ownsVideo_ = true;
 
   Uint32 windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -16,40 +20,37 @@ std::unique_ptr<RenderTarget> RenderTarget::createWindow(const RenderTargetDef& 
   target->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
                                      def.height, windowFlags);
   if (!target->window_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot open a %dx%d window: %s", def.width, def.height,
-                 SDL_GetError());
+    log.error("RenderTarget: cannot open a " + size(def.width, def.height) + " window: " + SDL_GetError());
     return nullptr;
   }
   const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!target->renderer_) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: no accelerated renderer (%s), using software",
-                SDL_GetError());
+    log.warning(std::string("RenderTarget: no accelerated renderer (") + SDL_GetError() + "), using software");
     target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!target->renderer_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot create a renderer: %s", SDL_GetError());
+    log.error(std::string("RenderTarget: cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(target->renderer_, SDL_BLENDMODE_BLEND);
   return target;
 }
 
-std::unique_ptr<RenderTarget> RenderTarget::createOffscreen(int width, int height) {
+std::unique_ptr<RenderTarget> RenderTarget::createOffscreen(Log& log, int width, int height) {
   if (width <= 0 || height <= 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: off-screen size %dx%d is not positive", width, height);
+    log.error("RenderTarget: off-screen size " + size(width, height) + " is not positive");
     return nullptr;
   }
-  std::unique_ptr<RenderTarget> target(new RenderTarget());
+  std::unique_ptr<RenderTarget> target(new RenderTarget(log));
   target->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!target->surface_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot allocate %dx%d surface: %s", width, height,
-                 SDL_GetError());
+    log.error("RenderTarget: cannot allocate " + size(width, height) + " surface: " + SDL_GetError());
     return nullptr;
   }
   target->renderer_ = SDL_CreateSoftwareRenderer(target->surface_);
   if (!target->renderer_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot create software renderer: %s", SDL_GetError());
+    log.error(std::string("RenderTarget: cannot create software renderer: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(target->renderer_, SDL_BLENDMODE_BLEND);
@@ -86,7 +87,7 @@ void RenderTarget::present() { SDL_RenderPresent(renderer_); }
 bool RenderTarget::setFullscreen(bool on) {
   if (!window_) return false;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot switch fullscreen: %s", SDL_GetError());
+    log_.error(std::string("RenderTarget: cannot switch fullscreen: ") + SDL_GetError());
     return false;
   }
   return true;
@@ -107,7 +108,7 @@ PixelImage RenderTarget::readPixels() const {
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels().data(), image.width() * 4);
   SDL_RenderSetViewport(renderer_, &oldViewport);
   if (rc != 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "RenderTarget: cannot read pixels: %s", SDL_GetError());
+    log_.error(std::string("RenderTarget: cannot read pixels: ") + SDL_GetError());
     return {};
   }
   return image;
@@ -116,7 +117,7 @@ PixelImage RenderTarget::readPixels() const {
 bool RenderTarget::savePng(const std::string& path) const {
   const PixelImage image = readPixels();
   if (image.isEmpty()) return false;
-  return image.savePng(path);
+  return image.savePng(path, log_);
 }
 
 }  // namespace engine

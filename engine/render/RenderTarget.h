@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/render/PixelImage.h"
 
 #include <SDL.h>
@@ -25,10 +26,11 @@ struct RenderTargetDef {
 class RenderTarget {
  public:
   // Opens a window and its renderer; initialises SDL video as needed. Null on failure
-  // (logged). Falls back to the software renderer when no accelerated one exists.
-  static std::unique_ptr<RenderTarget> createWindow(const RenderTargetDef& def = {});
+  // (logged). Falls back to the software renderer when no accelerated one exists. `log`
+  // receives this target's failures and must outlive it.
+  static std::unique_ptr<RenderTarget> createWindow(Log& log, const RenderTargetDef& def = {});
   // A width x height ARGB surface with a software renderer; needs no video driver.
-  static std::unique_ptr<RenderTarget> createOffscreen(int width, int height);
+  static std::unique_ptr<RenderTarget> createOffscreen(Log& log, int width, int height);
 
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
@@ -58,7 +60,9 @@ class RenderTarget {
   bool savePng(const std::string& path) const;
 
  private:
-  RenderTarget() = default;
+  explicit RenderTarget(Log& log) : log_(log) {}
+
+  Log& log_;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

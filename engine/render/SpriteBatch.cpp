@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -120,8 +121,7 @@ void SpriteBatch::drawScreenTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_
 
 int SpriteBatch::end(SDL_Renderer* renderer) {
   if (!renderer) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SpriteBatch: end() without a renderer; %zu items dropped",
-                 items_.size());
+    log_.error("SpriteBatch: end() without a renderer; " + std::to_string(items_.size()) + " items dropped");
     items_.clear();
     vertices_.clear();
     return -1;
@@ -147,7 +147,7 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     }
     if (SDL_RenderGeometry(renderer, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size())) != 0) {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SpriteBatch: SDL_RenderGeometry failed: %s", SDL_GetError());
+      log_.error(std::string("SpriteBatch: SDL_RenderGeometry failed: ") + SDL_GetError());
       failed = true;
     }
     ++calls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/View2D.h"
 
@@ -30,6 +31,9 @@ struct SpriteInstance {
 // pixels from the top-left of the current viewport.
 class SpriteBatch {
  public:
+  // Drawing failures are error lines of `log`.
+  explicit SpriteBatch(Log& log) : log_(log) {}
+
   // Starts a frame's batch; drops anything queued and not drawn.
   void begin(const View2D& view);
 
@@ -72,6 +76,7 @@ class SpriteBatch {
   void pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order);
   void pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order);
 
+  Log& log_;
   View2D view_;
   // World-to-screen as screen = origin + x * axisX + y * axisY.
   glm::vec2 axisX_{1.0f, 0.0f};

@@ -15,9 +15,9 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 }
 
-SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, float pixelsPerWorldUnit)
-    : renderer_(renderer), viewScale_(pixelsPerWorldUnit > 0.0f ? pixelsPerWorldUnit : 72.0f) {
-  placeholderTexture_ = TextureCache::makePlaceholder(renderer_);
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, Log& log, float pixelsPerWorldUnit)
+    : renderer_(renderer), log_(log), viewScale_(pixelsPerWorldUnit > 0.0f ? pixelsPerWorldUnit : 72.0f) {
+  placeholderTexture_ = TextureCache::makePlaceholder(renderer_, log_);
   missing_.name = "<missing>";
   missing_.texture = placeholderTexture_;
   missing_.source = {0, 0, placeholderTexture_ ? placeholderTexture_->width() : 0,
@@ -25,10 +25,7 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, float pixelsPerWorldUnit)
   missing_.isPlaceholder = true;
 }
 
-void SpriteLibrary::reportError(const std::string& message) {
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
-  errors_.push_back(message);
-}
+void SpriteLibrary::reportError(const std::string& message) { log_.error(message); }
 
 bool SpriteLibrary::loadManifest(const std::string& path) {
   std::ifstream in(path);
@@ -120,8 +117,8 @@ void SpriteLibrary::rasterize(Entry& entry) {
   const int w = std::clamp(int(std::lround(float(natural.x) * scale)), 1, kMaxRasterSide);
   const int h = std::clamp(int(std::lround(float(natural.y) * scale)), 1, kMaxRasterSide);
   entry.sprite.size = glm::vec2(natural) / entry.pixelsPerUnit;
-  SDL_Surface* surface = entry.svg.rasterize(w, h);
-  std::shared_ptr<Texture> texture = surface ? Texture::fromSurface(renderer_, surface) : nullptr;
+  SDL_Surface* surface = entry.svg.rasterize(w, h, log_);
+  std::shared_ptr<Texture> texture = surface ? Texture::fromSurface(renderer_, surface, log_) : nullptr;
   if (surface) SDL_FreeSurface(surface);
   if (!texture) {
     makePlaceholder(entry);

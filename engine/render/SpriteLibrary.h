@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SvgRasterizer.h"
 
@@ -19,8 +20,9 @@ namespace engine {
 // whose file is missing or broken is logged once (file named) and drawn as a checker.
 class SpriteLibrary {
  public:
-  // `pixelsPerWorldUnit`: the view scale the first rasterisation is made for.
-  explicit SpriteLibrary(SDL_Renderer* renderer, float pixelsPerWorldUnit = 72.0f);
+  // `pixelsPerWorldUnit`: the view scale the first rasterisation is made for. Errors are
+  // error lines of `log`.
+  SpriteLibrary(SDL_Renderer* renderer, Log& log, float pixelsPerWorldUnit = 72.0f);
 
   // Adds every sprite of the manifest. False when the manifest itself cannot be read
   // (nothing added); single bad sprites still load as placeholders and return true.
@@ -39,9 +41,6 @@ class SpriteLibrary {
   void setViewScale(float pixelsPerWorldUnit, float tolerance = 1.25f);
   float viewScale() const { return viewScale_; }
 
-  // Every error logged so far, oldest first.
-  const std::vector<std::string>& errors() const { return errors_; }
-
  private:
   struct Entry {
     Sprite sprite;
@@ -55,12 +54,12 @@ class SpriteLibrary {
   void makePlaceholder(Entry& entry);
 
   SDL_Renderer* renderer_;
+  Log& log_;
   float viewScale_;
   std::shared_ptr<Texture> placeholderTexture_;
   std::map<std::string, std::unique_ptr<Entry>> entries_;
   Sprite missing_;
   std::set<std::string> reportedMissing_;
-  std::vector<std::string> errors_;
 };
 
 }  // namespace engine

@@ -5,6 +5,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -53,17 +56,17 @@ bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name) {
   return true;
 }
 
-SDL_Surface* SvgRasterizer::rasterize(int pixelWidth, int pixelHeight) const {
+SDL_Surface* SvgRasterizer::rasterize(int pixelWidth, int pixelHeight, Log& log) const {
   if (!isLoaded()) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SvgRasterizer: nothing loaded to rasterise");
+    log.error("SvgRasterizer: nothing loaded to rasterise");
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), int(data_.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!surface) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot rasterise at %dx%d: %s", name_.c_str(), pixelWidth,
-                 pixelHeight, IMG_GetError());
+    log.error(name_ + ": cannot rasterise at " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) + ": " +
+              IMG_GetError());
   }
   return surface;
 }

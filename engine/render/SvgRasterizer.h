@@ -9,6 +9,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class Log;
+
 // One SVG document kept in memory so it can be rasterised again at any size.
 class SvgRasterizer {
  public:
@@ -24,8 +26,8 @@ class SvgRasterizer {
   glm::ivec2 naturalSize() const { return naturalSize_; }
 
   // A new ARGB surface of pixelWidth x pixelHeight (one of them 0 keeps the aspect);
-  // caller frees it. Null on failure (logged).
-  SDL_Surface* rasterize(int pixelWidth, int pixelHeight) const;
+  // caller frees it. Null on failure (an error line of `log`).
+  SDL_Surface* rasterize(int pixelWidth, int pixelHeight, Log& log) const;
 
  private:
   std::string data_;

@@ -1,5 +1,9 @@
 #include "engine/render/Texture.h"
 
+#include <string>
+
+#include "engine/log/Log.h"
+
 namespace engine {
 
 Texture::Texture(SDL_Texture* texture) : texture_(texture) {
@@ -10,15 +14,15 @@ Texture::~Texture() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-std::shared_ptr<Texture> Texture::fromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Renderer* renderer, SDL_Surface* surface, Log& log) {
   if (!renderer || !surface) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Texture: no renderer or surface to upload");
+    log.error("Texture: no renderer or surface to upload");
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   if (!texture) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Texture: cannot upload %dx%d surface: %s", surface->w, surface->h,
-                 SDL_GetError());
+    log.error("Texture: cannot upload " + std::to_string(surface->w) + "x" + std::to_string(surface->h) +
+              " surface: " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Log;
+
 // Owns one SDL texture and knows its size. Must be freed before its renderer.
 class Texture {
  public:
@@ -16,7 +18,7 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Uploads a surface (not freed here), alpha blending on. Null on failure (logged).
-  static std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+  static std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface, Log& log);
 
   SDL_Texture* sdl() const { return texture_; }
   int width() const { return width_; }

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
 
-std::shared_ptr<Texture> TextureCache::makePlaceholder(SDL_Renderer* renderer) {
+std::shared_ptr<Texture> TextureCache::makePlaceholder(SDL_Renderer* renderer, Log& log) {
   constexpr int kSize = 16, kCell = 4;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
@@ -19,14 +19,14 @@ std::shared_ptr<Texture> TextureCache::makePlaceholder(SDL_Renderer* renderer) {
       pixels[y * (surface->pitch / 4) + x] = magenta ? 0xFFFF00FFu : 0xFF000000u;
     }
   }
-  auto texture = Texture::fromSurface(renderer, surface);
+  auto texture = Texture::fromSurface(renderer, surface, log);
   SDL_FreeSurface(surface);
   if (texture) SDL_SetTextureScaleMode(texture->sdl(), SDL_ScaleModeNearest);
   return texture;
 }
 
 std::shared_ptr<Texture> TextureCache::placeholder() {
-  if (!placeholder_) placeholder_ = makePlaceholder(renderer_);
+  if (!placeholder_) placeholder_ = makePlaceholder(renderer_, log_);
   return placeholder_;
 }
 
@@ -39,10 +39,10 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path) {
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::shared_ptr<Texture> texture;
   if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-    texture = Texture::fromSurface(renderer_, surface);
+    texture = Texture::fromSurface(renderer_, surface, log_);
     SDL_FreeSurface(surface);
   } else {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot load image: %s", path.c_str(), IMG_GetError());
+    log_.error(path + ": cannot load image: " + IMG_GetError());
   }
   if (!texture) texture = placeholder();
   textures_[key] = texture;
@@ -55,9 +55,9 @@ std::shared_ptr<Texture> TextureCache::loadSvg(const std::string& path, int pixe
   std::shared_ptr<Texture> texture;
   SvgRasterizer svg;
   if (!svg.load(path)) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", svg.error().c_str());
-  } else if (SDL_Surface* surface = svg.rasterize(pixelWidth, pixelHeight)) {
-    texture = Texture::fromSurface(renderer_, surface);
+    log_.error(svg.error());
+  } else if (SDL_Surface* surface = svg.rasterize(pixelWidth, pixelHeight, log_)) {
+    texture = Texture::fromSurface(renderer_, surface, log_);
     SDL_FreeSurface(surface);
   }
   if (!texture) texture = placeholder();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/render/Texture.h"
 
 #include <map>
@@ -13,7 +14,8 @@ namespace engine {
 // cannot be loaded is logged once (file named) and answered with the placeholder.
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer);
+  // Load failures are error lines of `log`.
+  TextureCache(SDL_Renderer* renderer, Log& log);
 
   // Any image SDL_image reads, at its own size (SVG at its natural size).
   std::shared_ptr<Texture> load(const std::string& path);
@@ -29,12 +31,13 @@ class TextureCache {
   size_t size() const { return textures_.size(); }
 
   // Builds a fresh checker texture; also used by other caches.
-  static std::shared_ptr<Texture> makePlaceholder(SDL_Renderer* renderer);
+  static std::shared_ptr<Texture> makePlaceholder(SDL_Renderer* renderer, Log& log);
 
  private:
   using Key = std::tuple<std::string, int, int>;
 
   SDL_Renderer* renderer_;
+  Log& log_;
   std::map<Key, std::shared_ptr<Texture>> textures_;
   std::shared_ptr<Texture> placeholder_;
 };

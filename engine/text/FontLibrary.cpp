@@ -18,11 +18,27 @@ std::array<std::vector<std::string>, 4> FontLibraryDef::defaultCandidates() {
   }};
 }
 
-FontLibrary::FontLibrary(FontLibraryDef def) : def_(std::move(def)) {
+namespace {
+const char* roleName(FontRole role) {
+  switch (role) {
+    case FontRole::LatinBold:
+      return "bold Latin";
+    case FontRole::Arabic:
+      return "Arabic";
+    case FontRole::ArabicBold:
+      return "bold Arabic";
+    case FontRole::Latin:
+      break;
+  }
+  return "Latin";
+}
+}  // namespace
+
+FontLibrary::FontLibrary(Log& log, FontLibraryDef def) : log_(log), def_(std::move(def)) {
   if (TTF_Init() == 0) {
     ttfStarted_ = true;
   } else {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "FontLibrary: cannot start SDL_ttf: %s", TTF_GetError());
+    log_.error(std::string("FontLibrary: cannot start SDL_ttf: ") + TTF_GetError());
   }
 }
 
@@ -45,7 +61,7 @@ const std::string& FontLibrary::path(FontRole role) {
     if (resolved_[r].empty()) {
       std::string tried;
       for (const std::string& c : def_.candidates[r]) tried += " " + c;
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "FontLibrary: no font file for role %d; tried:%s", r, tried.c_str());
+      log_.error(std::string("FontLibrary: no font file for ") + roleName(role) + " text; tried:" + tried);
     }
   }
   return resolved_[r];
@@ -66,7 +82,7 @@ TTF_Font* FontLibrary::font(FontRole role, int pixelSize) {
     if (font) {
       resolved_[int(role)] = *it;
     } else {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: cannot open font: %s", it->c_str(), TTF_GetError());
+      log_.error(*it + ": cannot open font: " + TTF_GetError());
     }
   }
   if (!font) return nullptr;

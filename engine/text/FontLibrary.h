@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log/Log.h"
+
 namespace engine {
 
 // Which face a piece of text needs: Latin (and digits, punctuation) or Arabic, each
@@ -25,7 +27,8 @@ struct FontLibraryDef {
 // it lives. A role none of whose files exist is logged once and gives null.
 class FontLibrary {
  public:
-  explicit FontLibrary(FontLibraryDef def = {});
+  // Fonts that cannot be found or opened are error lines of `log`.
+  explicit FontLibrary(Log& log, FontLibraryDef def = {});
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -37,6 +40,7 @@ class FontLibrary {
   const std::string& path(FontRole role);
 
  private:
+  Log& log_;
   FontLibraryDef def_;
   std::array<std::string, 4> resolved_;
   std::array<bool, 4> resolvedDone_{};

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, size_t capacity)
-    : renderer_(renderer), shaper_(fonts), capacity_(std::max<size_t>(capacity, 1)) {}
+TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, Log& log, size_t capacity)
+    : renderer_(renderer), log_(log), shaper_(fonts, log), capacity_(std::max<size_t>(capacity, 1)) {}
 
 std::string TextRenderer::keyOf(const std::string& text, const TextStyle& style) {
   // Fixed-size header first so no text can collide with another style's key.
@@ -34,7 +34,7 @@ std::shared_ptr<const RenderedText> TextRenderer::render(const std::string& text
   SDL_Surface* surface = shaper_.renderLayout(layout, style);
   if (!surface) return nullptr;
   auto result = std::make_shared<RenderedText>();
-  result->texture = Texture::fromSurface(renderer_, surface);
+  result->texture = Texture::fromSurface(renderer_, surface, log_);
   result->width = surface->w;
   result->height = surface->h;
   result->rightToLeft = layout.rightToLeft();

@@ -22,8 +22,8 @@ struct RenderedText {
 // colour, wrap, alignment): drawing unchanged text every frame costs one lookup.
 class TextRenderer {
  public:
-  // `capacity`: how many distinct strings are kept (at least 1).
-  TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, size_t capacity = 256);
+  // `capacity`: how many distinct strings are kept (at least 1). Failures are error lines of `log`.
+  TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, Log& log, size_t capacity = 256);
 
   // The texture for `text` in `style`; the same object while it stays cached. Null only
   // when no font can be opened or the upload fails (logged).
@@ -49,6 +49,7 @@ class TextRenderer {
   static std::string keyOf(const std::string& text, const TextStyle& style);
 
   SDL_Renderer* renderer_;
+  Log& log_;
   TextShaper shaper_;
   size_t capacity_;
   Lru recent_;  // most recent first

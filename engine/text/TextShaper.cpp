@@ -107,7 +107,7 @@ void compositeMax(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
 
 }  // namespace
 
-TextShaper::TextShaper(FontLibrary& fonts) : fonts_(fonts) {}
+TextShaper::TextShaper(FontLibrary& fonts, Log& log) : fonts_(fonts), log_(log) {}
 
 TextShaper::Fonts TextShaper::fontsFor(const TextStyle& style) {
   Fonts f;
@@ -270,7 +270,7 @@ TextLayout TextShaper::layout(const std::string& text, const TextStyle& style) {
 SDL_Surface* TextShaper::renderSurface(const std::string& text, const TextStyle& style) {
   const Fonts fonts = fontsFor(style);
   if (!fonts.latin) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: no font to draw \"%s\"", text.c_str());
+    log_.error("TextShaper: no font to draw \"" + text + "\"");
     return nullptr;
   }
   return renderLayout(this->layout(text, style), style);
@@ -282,8 +282,8 @@ SDL_Surface* TextShaper::renderLayout(const TextLayout& layout, const TextStyle&
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, std::max(layout.width, 1), std::max(layout.height(), 1), 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
   if (!canvas) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: cannot allocate %dx%d text surface: %s", layout.width,
-                 layout.height(), SDL_GetError());
+    log_.error("TextShaper: cannot allocate " + std::to_string(layout.width) + "x" + std::to_string(layout.height()) +
+               " text surface: " + SDL_GetError());
     return nullptr;
   }
   SDL_FillRect(canvas, nullptr, 0);
@@ -302,8 +302,7 @@ SDL_Surface* TextShaper::renderLayout(const TextLayout& layout, const TextStyle&
       if (!font) continue;
       SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink);
       if (!glyphs) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TextShaper: cannot draw \"%s\": %s", run.utf8.c_str(),
-                     TTF_GetError());
+        log_.error("TextShaper: cannot draw \"" + run.utf8 + "\": " + TTF_GetError());
         continue;
       }
       compositeMax(canvas, glyphs, offset + run.x, baseline - TTF_FontAscent(font));

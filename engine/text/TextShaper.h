@@ -42,7 +42,8 @@ struct TextLayout {
 // its direction and script, lines are broken at spaces to fit the wrap width.
 class TextShaper {
  public:
-  explicit TextShaper(FontLibrary& fonts);
+  // Drawing failures are error lines of `log`.
+  TextShaper(FontLibrary& fonts, Log& log);
 
   // Lines and runs for `text` in `style`. Never fails: missing fonts give zero widths.
   TextLayout layout(const std::string& text, const TextStyle& style);
@@ -67,6 +68,7 @@ class TextShaper {
                      size_t begin, size_t end, bool rightToLeft);
 
   FontLibrary& fonts_;
+  Log& log_;
 };
 
 }  // namespace engine

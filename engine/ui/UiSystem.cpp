@@ -48,7 +48,8 @@ TextAlign alignOf(int alignment) {
 }  // namespace
 
 UiSystem::UiSystem(RenderSystem& renderer, FontLibrary& fonts, const std::string& spriteManifest)
-    : text_(renderer.target().renderer(), fonts), images_(renderer.target().renderer()) {
+    : text_(renderer.target().renderer(), fonts, renderer.world().log),
+      images_(renderer.target().renderer(), renderer.world().log) {
   renderer.addOverlay(this);
   if (spriteManifest.empty()) return;
   // Only the file names are needed here; the sprite library reports manifest errors.

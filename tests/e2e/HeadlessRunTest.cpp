@@ -45,6 +45,15 @@ class HeadlessRun : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
+  // A count of the summary line on stdout ("errors=3"), -1 when missing.
+  long summaryCount(const std::string& name) {
+    std::string out = output();
+    std::size_t at = out.find("velorra: scene=");
+    if (at == std::string::npos) return -1;
+    at = out.find(" " + name + "=", at);
+    if (at == std::string::npos) return -1;
+    return std::stol(out.substr(at + name.size() + 2));
+  }
   static const json* object(const json& dump, const std::string& path) {
     for (const json& o : dump["objects"])
       if (o["path"] == path) return &o;
@@ -139,9 +148,39 @@ TEST_F(HeadlessRun, PresetPreferencesAndCorruptStoreKeptAside) {
     keptAside |= e.path().filename().string().rfind("prefs.json.", 0) == 0 &&
                  e.path().filename().string().find("tmp") == std::string::npos;
   EXPECT_TRUE(keptAside);
+  // The broken file is an error line of the run's log: in the dump and in the summary's count.
   bool reported = false;
-  for (const auto& line : dump["log"]) reported |= line.get<std::string>().find("prefs.json") != std::string::npos;
-  EXPECT_TRUE(reported);
+  for (const auto& line : dump["log"])
+    reported |= line["severity"] == "error" && line["text"].get<std::string>().find("prefs.json") != std::string::npos;
+  EXPECT_TRUE(reported) << dump["log"].dump(2);
+  EXPECT_EQ(summaryCount("errors"), dump["logCounts"]["errors"].get<long>()) << output();
+}
+
+// A sprite that does not draw is an error line: the dump's log, its counts, the summary line
+// and stderr (errors are echoed even with --quiet) all show it the same.
+TEST_F(HeadlessRun, DrawingErrorIsCountedAlikeEverywhere) {
+  fs::copy(VELORRA_CONTENT, dir / "content", fs::copy_options::recursive);
+  std::ofstream(dir / "content" / "sprites" / "bg" / "bg_far.svg") << "<svg this is not";
+  ASSERT_EQ(run("--scene Game --frames 3 --content " + (dir / "content").string() + " --screenshot " +
+                (dir / "shot.png").string() + " --dump " + (dir / "d.json").string()),
+            0)
+      << output();
+  json dump = readJson(dir / "d.json");
+  long errors = 0;
+  bool named = false;
+  for (const json& line : dump["log"]) {
+    if (line["severity"] != "error") continue;
+    ++errors;
+    named |= line["text"].get<std::string>().find("bg_far.svg") != std::string::npos;
+  }
+  EXPECT_TRUE(named) << dump["log"].dump(2);
+  EXPECT_EQ(dump["logCounts"]["errors"].get<long>(), errors);
+  EXPECT_EQ(summaryCount("errors"), errors) << output();
+  EXPECT_EQ(summaryCount("warnings"), dump["logCounts"]["warnings"].get<long>()) << output();
+  std::istringstream err(output());
+  long echoed = 0;
+  for (std::string line; std::getline(err, line);) echoed += line.rfind("error: ", 0) == 0;
+  EXPECT_EQ(echoed, errors) << output();
 }
 
 TEST_F(HeadlessRun, TerminationSignalStillWritesTheStore) {

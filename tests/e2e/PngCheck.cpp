@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "engine/log/Log.h"
 #include "engine/render/PixelImage.h"
 
 using engine::PixelImage;
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "png_check: cannot read %s: %s\n", argv[1], IMG_GetError());
     return 1;
   }
-  PixelImage img = PixelImage::fromSurface(s);
+  engine::Log log;
+  PixelImage img = PixelImage::fromSurface(s, log);
   SDL_FreeSurface(s);
   int w = img.width(), h = img.height();
   if (w < 320 || h < 180) {

@@ -139,7 +139,7 @@ class GameFixture : public ::testing::Test {
   engine::World world;
   engine::ActiveComponents active{world};
   engine::InputState input;
-  engine::PreferenceStore prefs;
+  engine::PreferenceStore prefs{world.log};
   engine::ContentLibrary library{"/nonexistent"};
   std::unique_ptr<engine::PhysicsWorld2D> physics;
   std::unique_ptr<engine::AudioMixer> audio;

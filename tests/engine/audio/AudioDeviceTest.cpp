@@ -16,19 +16,14 @@ using engine::AudioDevice;
 
 namespace {
 
-struct Reports {
-  std::vector<std::string> lines;
-  engine::AudioReporter reporter() {
-    return [this](const std::string& m) { lines.push_back(m); };
-  }
-};
+using Reports = audiotest::QuietLog;
 
 }  // namespace
 
 TEST(AudioDevice, DummyDriverRunsTheMixerAndSaysItIsSilentOnce) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   Reports reports;
-  AudioDevice device(reports.reporter());
+  AudioDevice device(reports);
   ASSERT_TRUE(device.open());
   EXPECT_TRUE(device.isOpen());
   EXPECT_TRUE(device.isSilent());
@@ -36,25 +31,25 @@ TEST(AudioDevice, DummyDriverRunsTheMixerAndSaysItIsSilentOnce) {
   device.close();
   EXPECT_FALSE(device.isOpen());
   ASSERT_TRUE(device.open());
-  ASSERT_EQ(reports.lines.size(), 1u);
-  EXPECT_EQ(reports.lines[0], "audio: no sound device, running silent");
+  ASSERT_EQ(reports.texts().size(), 1u);
+  EXPECT_EQ(reports.texts()[0], "audio: no sound device, running silent");
 }
 
 TEST(AudioDevice, UnusableDriverFallsBackToDummyAndLeavesTheChoiceAlone) {
   Reports reports;
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
-    AudioDevice device(reports.reporter());
+    AudioDevice device(reports);
     ASSERT_TRUE(device.open());
     EXPECT_EQ(device.driverName(), "dummy");
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_EQ(reports.lines[0].rfind("audio: no sound device, running silent", 0), 0u);
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_EQ(reports.texts()[0].rfind("audio: no sound device, running silent", 0), 0u);
   }
   // The fallback must not stick: the next device honours SDL_AUDIODRIVER again.
   const std::string file = testing::TempDir() + "velorra_fallback.raw";
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
-  AudioDevice device;
+  AudioDevice device(reports);
   ASSERT_TRUE(device.open());
   EXPECT_EQ(device.driverName(), "disk");
   EXPECT_FALSE(device.isSilent());
@@ -64,13 +59,14 @@ TEST(AudioDevice, UnusableDriverFallsBackToDummyAndLeavesTheChoiceAlone) {
 
 TEST(AudioDevice, OnlyOneOpensAtATime) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  AudioDevice first;
-  ASSERT_TRUE(first.open());
   Reports reports;
-  AudioDevice second(reports.reporter());
+  AudioDevice first(reports);
+  ASSERT_TRUE(first.open());
+  reports.clear();
+  AudioDevice second(reports);
   EXPECT_FALSE(second.open());
-  ASSERT_EQ(reports.lines.size(), 1u);
-  EXPECT_NE(reports.lines[0].find("already open"), std::string::npos);
+  ASSERT_EQ(reports.texts().size(), 1u);
+  EXPECT_NE(reports.texts()[0].find("already open"), std::string::npos);
 }
 
 TEST(AudioDevice, PlayedShotReachesTheDiskDriverOutput) {
@@ -79,10 +75,11 @@ TEST(AudioDevice, PlayedShotReachesTheDiskDriverOutput) {
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
-    AudioDevice device;
+    Reports reports;
+    AudioDevice device(reports);
     ASSERT_TRUE(device.open());
-    engine::Mixer mixer;
-    engine::SoundLibrary library(VELORRA_SOUNDS_DIR);
+    engine::Mixer mixer(reports);
+    engine::SoundLibrary library(VELORRA_SOUNDS_DIR, reports);
     const engine::SoundClip shot = library.load("shot");
     ASSERT_FALSE(shot.isEmpty());
     ASSERT_TRUE(mixer.play(shot).isValid());

@@ -11,7 +11,20 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log/Log.h"
+
 namespace audiotest {
+
+// A log that keeps quiet; texts() gives its lines, oldest first.
+class QuietLog : public engine::Log {
+ public:
+  QuietLog() { echo = false; }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const Line& line : lines()) out.push_back(line.text);
+    return out;
+  }
+};
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {

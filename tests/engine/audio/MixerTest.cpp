@@ -30,7 +30,7 @@ class MixerOutput : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(device.open());
     capture.emplace();
-    mixer.emplace([this](const std::string& m) { reports.push_back(m); });
+    mixer.emplace(reports);
   }
   void TearDown() override {
     mixer.reset();
@@ -44,10 +44,12 @@ class MixerOutput : public testing::Test {
   }
 
   audiotest::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
-  engine::AudioDevice device;
+  // The device says once that it runs silent; the mixer's lines go to `reports`.
+  audiotest::QuietLog deviceLog;
+  engine::AudioDevice device{deviceLog};
   std::optional<audiotest::PostMixCapture> capture;
+  audiotest::QuietLog reports;
   std::optional<Mixer> mixer;
-  std::vector<std::string> reports;
   const SoundClip loop = tone(0.25f);
 };
 
@@ -75,8 +77,9 @@ TEST(MixerGroups, GainIsTheProductOfTheGroupChain) {
       {"-80 dB is silence", 0, -80, 0, 0.0f},
       {"below -80 dB too", -95, 10, 10, 0.0f},
   };
+  audiotest::QuietLog log;
   for (const Case& c : cases) {
-    Mixer mixer;
+    Mixer mixer(log);
     ASSERT_TRUE(mixer.addGroup("extra", "effects"));
     mixer.setFloat("MasterVolGroups", c.master);
     mixer.setFloat("SfxVolGroups", c.effects);
@@ -87,13 +90,13 @@ TEST(MixerGroups, GainIsTheProductOfTheGroupChain) {
 }
 
 TEST(MixerGroups, ParametersAndGroupsReportBadNames) {
-  std::vector<std::string> reports;
-  Mixer mixer([&](const std::string& m) { reports.push_back(m); });
+  audiotest::QuietLog reports;
+  Mixer mixer(reports);
   EXPECT_TRUE(mixer.setFloat("MusicVolGroups", -12.0f));
   EXPECT_FLOAT_EQ(mixer.getFloat("MusicVolGroups"), -12.0f);
   EXPECT_FLOAT_EQ(mixer.groupVolume("music"), -12.0f);
   EXPECT_FLOAT_EQ(mixer.getFloat("SfxVolGroups"), 0.0f);
-  ASSERT_TRUE(reports.empty());
+  ASSERT_TRUE(reports.texts().empty());
 
   EXPECT_FALSE(mixer.setFloat("LoudnessVolGroups", 0.0f));
   EXPECT_FALSE(mixer.addGroup("music"));
@@ -101,8 +104,8 @@ TEST(MixerGroups, ParametersAndGroupsReportBadNames) {
   EXPECT_FALSE(mixer.addParameter("MusicVolGroups", "music"));
   EXPECT_FALSE(mixer.transitionTo("credits", 1.0f));
   EXPECT_FALSE(mixer.setGroupVolume("music", NAN));
-  EXPECT_EQ(reports.size(), 6u);
-  EXPECT_NE(reports[0].find("'LoudnessVolGroups'"), std::string::npos);
+  EXPECT_EQ(reports.texts().size(), 6u);
+  EXPECT_NE(reports.texts()[0].find("'LoudnessVolGroups'"), std::string::npos);
 
   ASSERT_TRUE(mixer.addGroup("voices", "effects"));
   ASSERT_TRUE(mixer.addParameter("VoiceVolGroups", "voices"));
@@ -111,7 +114,8 @@ TEST(MixerGroups, ParametersAndGroupsReportBadNames) {
 }
 
 TEST(MixerGroups, SnapshotsBlendOverRealTime) {
-  Mixer mixer;
+  audiotest::QuietLog log;
+  Mixer mixer(log);
   mixer.setFloat("MusicVolGroups", -6.0f);  // a player's setting survives the pause
   ASSERT_TRUE(mixer.transitionTo("pause", 1.0f));
   EXPECT_TRUE(mixer.isTransitioning());
@@ -238,25 +242,26 @@ TEST_F(MixerOutput, StoppedAndFinishedVoicesAreGone) {
 
 TEST_F(MixerOutput, NothingToPlayGivesAnInvalidVoice) {
   EXPECT_FALSE(mixer->play(SoundClip()).isValid());
-  EXPECT_TRUE(reports.empty());  // an empty clip was already reported where it was loaded
+  EXPECT_TRUE(reports.texts().empty());  // an empty clip was already reported where it was loaded
   PlayParams p;
   p.group = "nowhere";
   EXPECT_FALSE(mixer->play(loop, p).isValid());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("unknown mixer group 'nowhere'"), std::string::npos);
+  ASSERT_EQ(reports.texts().size(), 1u);
+  EXPECT_NE(reports.texts()[0].find("unknown mixer group 'nowhere'"), std::string::npos);
   EXPECT_FALSE(mixer->isPlaying(engine::Voice{}));
 }
 
 TEST(MixerVoices, TooManyVoicesAreReportedNotPlayed) {
   audiotest::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  engine::AudioDevice device;
+  audiotest::QuietLog deviceLog;
+  engine::AudioDevice device(deviceLog);
   ASSERT_TRUE(device.open());
-  std::vector<std::string> reports;
-  Mixer mixer([&](const std::string& m) { reports.push_back(m); }, 2);
+  audiotest::QuietLog reports;
+  Mixer mixer(reports, 2);
   const SoundClip clip = tone(0.5f);
   EXPECT_TRUE(mixer.play(clip).isValid());
   EXPECT_TRUE(mixer.play(clip).isValid());
   EXPECT_FALSE(mixer.play(clip).isValid());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("voices busy"), std::string::npos);
+  ASSERT_EQ(reports.texts().size(), 1u);
+  EXPECT_NE(reports.texts()[0].find("voices busy"), std::string::npos);
 }

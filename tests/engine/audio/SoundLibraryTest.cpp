@@ -47,12 +47,10 @@ class SoundFolder : public testing::Test {
     u32(bytes);
     out.write(reinterpret_cast<const char*>(samples.data()), bytes);
   }
-  SoundLibrary library() {
-    return SoundLibrary(dir.string(), [this](const std::string& m) { reports.push_back(m); });
-  }
+  SoundLibrary library() { return SoundLibrary(dir.string(), reports); }
 
   fs::path dir;
-  std::vector<std::string> reports;
+  audiotest::QuietLog reports;
 };
 
 }  // namespace
@@ -67,28 +65,29 @@ TEST_F(SoundFolder, RecipeIsRenderedOnceAndShared) {
   lib.unload("beep");
   EXPECT_FALSE(lib.isLoaded("beep"));
   EXPECT_FALSE(a.isEmpty());  // a clip held elsewhere keeps its samples
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.texts().empty());
 }
 
 TEST_F(SoundFolder, MissingOrBrokenClipIsOneErrorAndAnEmptyClip) {
   SoundLibrary lib = library();
   EXPECT_TRUE(lib.load("nothing").isEmpty());
   EXPECT_TRUE(lib.load("nothing").isEmpty());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("missing sound 'nothing'"), std::string::npos);
+  ASSERT_EQ(reports.texts().size(), 1u);
+  EXPECT_NE(reports.texts()[0].find("missing sound 'nothing'"), std::string::npos);
 
   EXPECT_TRUE(lib.load("broken").isEmpty());
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[1].find("broken.sfx:3: unknown keyword 'wobble'"), std::string::npos) << reports[1];
+  ASSERT_EQ(reports.texts().size(), 2u);
+  EXPECT_NE(reports.texts()[1].find("broken.sfx:3: unknown keyword 'wobble'"), std::string::npos) << reports.texts()[1];
 
   EXPECT_TRUE(lib.load("gone.wav").isEmpty());
-  EXPECT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports.texts().size(), 3u);
 }
 
 TEST_F(SoundFolder, WavIsConvertedToStereo44100WithOrWithoutADevice) {
   for (bool withDevice : {false, true}) {
     audiotest::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::AudioDevice device;
+    audiotest::QuietLog deviceLog;
+    engine::AudioDevice device(deviceLog);
     if (withDevice) {
       ASSERT_TRUE(device.open());
     }
@@ -99,5 +98,5 @@ TEST_F(SoundFolder, WavIsConvertedToStereo44100WithOrWithoutADevice) {
     EXPECT_EQ(clip.samples()[200], clip.samples()[201]);  // mono copied to both sides
     EXPECT_EQ(clip.chunk() != nullptr, withDevice);
   }
-  EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports.front());
+  EXPECT_TRUE(reports.texts().empty()) << (reports.texts().empty() ? "" : reports.texts().front());
 }

@@ -153,6 +153,17 @@ TEST_F(Content, SceneLoadReplacesTheSceneAtFrameEndAndKeepsSurvivors) {
   EXPECT_EQ(flushes, 1);
 }
 
+TEST_F(Content, RejectedFileLineNamesObjectAndComponentApart) {
+  library.addSceneText(
+      "Bad",
+      R"J({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Recorder", "fields": {"valu": 1}}]}]}]})J");
+  EXPECT_FALSE(world.loadSceneNow("Bad"));
+  const engine::Log::Line& line = world.log.lines().back();
+  EXPECT_EQ(line.severity, engine::Log::Severity::Error);
+  EXPECT_EQ(line.object, "X/Y");
+  EXPECT_EQ(line.component, "Recorder");
+}
+
 struct BadCase {
   const char* name;
   const char* json;

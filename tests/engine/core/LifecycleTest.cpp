@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Recorder.h"
 
 using engine::SceneObject;
@@ -174,6 +176,17 @@ TEST_F(Lifecycle, FailingCallbackIsLoggedWithPathAndFrameGoesOn) {
   EXPECT_EQ(f->frames, 2);
   EXPECT_EQ(r->frames, 2);
   EXPECT_TRUE(world.log.contains("Faulty.onFrame on 'Level/Hero': reference 'missing' is not set"));
+  // The line names the object and the component apart too, in the log and in the dump.
+  EXPECT_EQ(world.log.errorCount(), 2u);
+  const engine::Log::Line& line = world.log.lines().back();
+  EXPECT_EQ(line.severity, engine::Log::Severity::Error);
+  EXPECT_EQ(line.object, "Level/Hero");
+  EXPECT_EQ(line.component, "Faulty");
+  const nlohmann::json dump = world.dump();
+  EXPECT_EQ(
+      dump["log"].back(),
+      (nlohmann::json{{"severity", "error"}, {"text", line.text}, {"object", "Level/Hero"}, {"component", "Faulty"}}));
+  EXPECT_EQ(dump["logCounts"]["errors"], 2);
 }
 
 TEST_F(Lifecycle, MessagesReachEveryComponentWithTheOperation) {

@@ -63,7 +63,8 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID tou
 
 struct Translator : testing::Test {
   InputState input;
-  SdlInputTranslator sdl{input, bindings()};
+  engine::Log log;
+  SdlInputTranslator sdl{input, bindings(), log};
   void frame() { input.beginFrame(); }
 };
 
@@ -163,7 +164,8 @@ class Gamepad : public testing::Test {
   void SetUp() override {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    sdl.emplace(input, bindings(), [this](const std::string& l) { lines.push_back(l); });
+    log.echo = false;
+    sdl.emplace(input, bindings(), log);
     ASSERT_TRUE(sdl->openControllers());
   }
   void TearDown() override {
@@ -193,8 +195,8 @@ class Gamepad : public testing::Test {
     while (SDL_PollEvent(&e)) sdl->handle(e);
   }
   InputState input;
+  engine::Log log;
   std::optional<SdlInputTranslator> sdl;
-  std::vector<std::string> lines;
   int device = -1;
   SDL_Joystick* joystick = nullptr;
 };
@@ -202,8 +204,8 @@ class Gamepad : public testing::Test {
 TEST_F(Gamepad, ButtonsSticksAndTriggersThroughTheBindings) {
   plugIn();
   ASSERT_EQ(sdl->controllerCount(), 1);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find("connected"), std::string::npos);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_NE(log.lines().back().text.find("connected"), std::string::npos);
 
   input.beginFrame();
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);

@@ -209,7 +209,7 @@ TEST_F(Controls, JumpButtonSendsItsMessageOnEachPress) {
 
 TEST_F(Controls, JoystickFromFingerEventsThroughTheTranslator) {
   engine::InputBindings none;
-  engine::SdlInputTranslator sdl(input, none);
+  engine::SdlInputTranslator sdl(input, none, w.log);
   touch.mode = TouchControls::Mode::Auto;
   auto event = [&](Uint32 type, float x) {
     SDL_Event e{};
@@ -242,7 +242,7 @@ TEST_F(Controls, APressOnAControlDoesNotReachTheMouseBindings) {
   ASSERT_TRUE(bindings.parse(nlohmann::json::parse(R"({"buttons": {"Fire1": ["mouse:left"], "Jump": ["key:space"]}})"),
                              "test", &error))
       << error;
-  engine::SdlInputTranslator sdl(input, bindings);
+  engine::SdlInputTranslator sdl(input, bindings, w.log);
   frame();  // the controls are on screen from the first update
   sdl.setPressTaker([&](glm::vec2 p) { return touch.takesPress(p); });
   auto mouse = [&](Uint32 type, glm::vec2 at) {

@@ -169,7 +169,7 @@ TEST_F(GameFrames, HudTextAndPanels) {
   run(1);
   PixelImage paused = frame();
   EXPECT_GT(countPixels(paused, centre, panelCream), 5000);
-  paused.savePng(std::string(VELORRA_SHOT_OUT) + "/paused.png");
+  paused.savePng(std::string(VELORRA_SHOT_OUT) + "/paused.png", world().log);
   world().sendMessage(*world().findWithTag("GameController"), "Unpause");
   run(1);
   EXPECT_LT(countPixels(frame(), centre, panelCream), 200);
@@ -209,7 +209,7 @@ TEST_F(GameFrames, ArabicLabelRunsRightToLeft) {
   PixelImage arabic = frame();
   SDL_Rect titleBox{340, 205, 600, 90};
   EXPECT_GT(differingPixels(none, arabic, titleBox).w, 100);
-  arabic.savePng(std::string(VELORRA_SHOT_OUT) + "/paused-arabic.png");
+  arabic.savePng(std::string(VELORRA_SHOT_OUT) + "/paused-arabic.png", world().log);
 }
 
 TEST_F(GameFrames, EveryFrameOfTheLevelIsSavedAsPng) {

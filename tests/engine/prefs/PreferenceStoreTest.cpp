@@ -21,24 +21,18 @@ using engine::PreferenceStore;
 
 namespace {
 
-struct Report {
-  bool isError;
-  std::string line;
-};
-
-// Collects what a store reports, so tests can check the lines.
+// A quiet log, so tests can check the lines a store reports.
 struct Reports {
-  std::vector<Report> lines;
-  PreferenceStore::Reporter reporter() {
-    return [this](bool isError, const std::string& line) { lines.push_back({isError, line}); };
-  }
+  Reports() { log.echo = false; }
+  const std::vector<engine::Log::Line>& lines() const { return log.lines(); }
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
-    for (const Report& r : lines) {
-      if (r.isError) out.push_back(r.line);
+    for (const engine::Log::Line& line : log.lines()) {
+      if (line.severity == engine::Log::Severity::Error) out.push_back(line.text);
     }
     return out;
   }
+  engine::Log log;
 };
 
 uint32_t bitsOf(float f) {
@@ -64,7 +58,7 @@ class PreferenceStoreTest : public ::testing::Test {
   // Opens `store` on the fixture folder and fails the test when that does not work.
   void openStore(PreferenceStore& store) {
     std::string error;
-    ASSERT_TRUE(store.open(folder.path(), reports.reporter(), &error)) << error;
+    ASSERT_TRUE(store.open(folder.path(), &error)) << error;
   }
 
   TempFolder folder;
@@ -74,7 +68,8 @@ class PreferenceStoreTest : public ::testing::Test {
 }  // namespace
 
 TEST(PreferenceStoreMemory, TypesAndDefaults) {
-  PreferenceStore store;
+  Reports reports;
+  PreferenceStore store{reports.log};
   EXPECT_FALSE(store.isOpen());
   EXPECT_EQ(store.getInt("missing"), 0);
   EXPECT_EQ(store.getInt("missing", 42), 42);
@@ -100,7 +95,8 @@ TEST(PreferenceStoreMemory, TypesAndDefaults) {
 }
 
 TEST(PreferenceStoreMemory, HasDeleteAndDeleteAll) {
-  PreferenceStore store;
+  Reports reports;
+  PreferenceStore store{reports.log};
   store.deleteKey("missing");
   store.deleteAll();
   EXPECT_FALSE(store.isDirty()) << "removing nothing is no change";
@@ -118,11 +114,11 @@ TEST(PreferenceStoreMemory, HasDeleteAndDeleteAll) {
 }
 
 TEST(PreferenceStoreMemory, RefusesKeysAndFloatsTheFileCannotHold) {
-  PreferenceStore store;
   Reports reports;
+  PreferenceStore store{reports.log};
   std::string error;
   TempFolder folder;
-  ASSERT_TRUE(store.open(folder.path(), reports.reporter(), &error)) << error;
+  ASSERT_TRUE(store.open(folder.path(), &error)) << error;
 
   store.setInt(
       "bad\xff"
@@ -148,7 +144,7 @@ TEST_F(PreferenceStoreTest, SurvivesReopen) {
       "e \xd8\xa7\xd9\x84\xd9\x85\xd8\xa7\xd9\x84";
   const std::string awkwardKey = std::string("\"quoted\" \\ \n\0end", 17);
   {
-    PreferenceStore store;
+    PreferenceStore store{reports.log};
     openStore(store);
     store.setInt("currentLevel", 3);
     store.setInt("lowest", std::numeric_limits<int32_t>::min());
@@ -163,7 +159,7 @@ TEST_F(PreferenceStoreTest, SurvivesReopen) {
   }  // the destructor flushes
   EXPECT_TRUE(contains(folder.read("prefs.json"), "\"currentLevel\": {\"type\": \"int\", \"value\": 3}"));
 
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   openStore(store);
   EXPECT_FALSE(store.isDirty());
   EXPECT_EQ(store.getInt("currentLevel"), 3);
@@ -176,11 +172,11 @@ TEST_F(PreferenceStoreTest, SurvivesReopen) {
   EXPECT_EQ(store.getInt("", -1), 5);
   EXPECT_FALSE(store.hasKey("deleted"));
   EXPECT_EQ(store.entries().size(), 8u);
-  EXPECT_TRUE(reports.lines.empty());
+  EXPECT_TRUE(reports.lines().empty());
 }
 
 TEST_F(PreferenceStoreTest, UnchangedWritesCauseNoDiskWrite) {
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   openStore(store);
   store.setInt("score", 10);
   store.setFloat("volume", 0.75f);
@@ -220,7 +216,7 @@ TEST_F(PreferenceStoreTest, UnchangedWritesCauseNoDiskWrite) {
 }
 
 TEST_F(PreferenceStoreTest, TickWritesAtMostOncePerSecond) {
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   openStore(store);
   store.tick(0.0);
   EXPECT_EQ(store.diskWrites(), 0u) << "nothing to write";
@@ -254,7 +250,7 @@ TEST_F(PreferenceStoreTest, TickWritesAtMostOncePerSecond) {
   store.tick(6.01);
   EXPECT_EQ(store.diskWrites(), 5u);
 
-  PreferenceStore reread;
+  PreferenceStore reread{reports.log};
   store.close();
   openStore(reread);
   EXPECT_EQ(reread.getInt("n"), 5);
@@ -262,12 +258,12 @@ TEST_F(PreferenceStoreTest, TickWritesAtMostOncePerSecond) {
 
 TEST_F(PreferenceStoreTest, ValuesSetBeforeOpenWinOverTheFile) {
   {
-    PreferenceStore store;
+    PreferenceStore store{reports.log};
     openStore(store);
     store.setInt("a", 1);
     store.setInt("b", 2);
   }
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   store.setInt("a", 5);
   openStore(store);
   EXPECT_EQ(store.getInt("a"), 5);
@@ -276,7 +272,7 @@ TEST_F(PreferenceStoreTest, ValuesSetBeforeOpenWinOverTheFile) {
   ASSERT_TRUE(store.close());
   EXPECT_TRUE(contains(folder.read("prefs.json"), "\"a\": {\"type\": \"int\", \"value\": 5}"));
 
-  PreferenceStore same;
+  PreferenceStore same{reports.log};
   same.setInt("b", 2);
   openStore(same);
   EXPECT_FALSE(same.isDirty()) << "the file already holds this value";
@@ -293,10 +289,8 @@ TEST_F(PreferenceStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      PreferenceStore store;
-      if (!store.open(
-              folder.path(), [](bool, const std::string&) {}, nullptr))
-        _exit(3);
+      PreferenceStore store{reports.log};
+      if (!store.open(folder.path(), nullptr)) _exit(3);
       for (int32_t n = store.getInt("counter") + 1;; ++n) {
         store.setInt("counter", n);
         store.setFloat("half", float(n) * 0.5f);
@@ -332,7 +326,7 @@ TEST_F(PreferenceStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
     ++roundsWithData;
 
     if (folder.exists("prefs.json.tmp")) ++roundsKilledMidWrite;
-    PreferenceStore check;
+    PreferenceStore check{reports.log};
     openStore(check);
     EXPECT_EQ(check.getInt("counter"), counter);
     EXPECT_FALSE(folder.exists("prefs.json.tmp")) << "open() removes the unfinished write";
@@ -357,9 +351,9 @@ TEST_F(PreferenceStoreTest, BrokenFileIsKeptAsideAndReported) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     folder.write("prefs.json", cases[i].text);
     Reports caseReports;
-    PreferenceStore store;
+    PreferenceStore store{caseReports.log};
     std::string error;
-    ASSERT_TRUE(store.open(folder.path(), caseReports.reporter(), &error)) << error;
+    ASSERT_TRUE(store.open(folder.path(), &error)) << error;
     EXPECT_TRUE(store.entries().empty());
     EXPECT_FALSE(folder.exists("prefs.json"));
 
@@ -386,29 +380,29 @@ TEST_F(PreferenceStoreTest, BrokenFileIsKeptAsideAndReported) {
 TEST_F(PreferenceStoreTest, UnreadableFileIsLeftAlone) {
   // A folder where the file should be cannot be read: open() refuses rather than replace it.
   std::filesystem::create_directory(folder.file("prefs.json"));
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   std::string error;
-  EXPECT_FALSE(store.open(folder.path(), reports.reporter(), &error));
+  EXPECT_FALSE(store.open(folder.path(), &error));
   EXPECT_TRUE(contains(error, folder.file("prefs.json"))) << error;
   EXPECT_FALSE(store.isOpen());
   EXPECT_TRUE(std::filesystem::is_directory(folder.file("prefs.json")));
 
   // The refused store did not keep the lock.
   std::filesystem::remove(folder.file("prefs.json"));
-  PreferenceStore next;
+  PreferenceStore next{reports.log};
   openStore(next);
 }
 
 TEST_F(PreferenceStoreTest, StaleTemporaryFileIsRemoved) {
   folder.write("prefs.json", R"({"format":1,"values":{"a":{"type":"int","value":4}}})");
   folder.write("prefs.json.tmp", "{\"format\":1,\"val");
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   openStore(store);
   EXPECT_EQ(store.getInt("a"), 4);
   EXPECT_FALSE(folder.exists("prefs.json.tmp"));
   EXPECT_TRUE(reports.errors().empty());
-  ASSERT_EQ(reports.lines.size(), 1u);
-  EXPECT_TRUE(contains(reports.lines[0].line, "prefs.json.tmp"));
+  ASSERT_EQ(reports.lines().size(), 1u);
+  EXPECT_TRUE(contains(reports.lines()[0].text, "prefs.json.tmp"));
 }
 
 TEST_F(PreferenceStoreTest, SecondOpenerIsRefused) {
@@ -419,8 +413,8 @@ TEST_F(PreferenceStoreTest, SecondOpenerIsRefused) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    PreferenceStore store;
-    char answer = store.open(folder.path(), nullptr, nullptr) ? 'y' : 'n';
+    PreferenceStore store{reports.log};
+    char answer = store.open(folder.path(), nullptr) ? 'y' : 'n';
     if (write(toParent[1], &answer, 1) != 1) _exit(2);
     char go;
     if (read(toChild[0], &go, 1) != 1) _exit(2);
@@ -430,9 +424,9 @@ TEST_F(PreferenceStoreTest, SecondOpenerIsRefused) {
   ASSERT_EQ(read(toParent[0], &answer, 1), 1);
   ASSERT_EQ(answer, 'y');
 
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   std::string error;
-  EXPECT_FALSE(store.open(folder.path(), reports.reporter(), &error));
+  EXPECT_FALSE(store.open(folder.path(), &error));
   EXPECT_FALSE(store.isOpen());
   EXPECT_EQ(error, "the stored preferences in " + folder.path() +
                        " are in use by another running copy of the game (pid " + std::to_string(child) + ")");
@@ -447,21 +441,21 @@ TEST_F(PreferenceStoreTest, SecondOpenerIsRefused) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
 
-  EXPECT_TRUE(store.open(folder.path(), reports.reporter(), &error)) << error;
+  EXPECT_TRUE(store.open(folder.path(), &error)) << error;
   // A second store in the same process is refused too.
-  PreferenceStore second;
-  EXPECT_FALSE(second.open(folder.path(), nullptr, &error));
+  PreferenceStore second{reports.log};
+  EXPECT_FALSE(second.open(folder.path(), &error));
   EXPECT_TRUE(contains(error, "pid " + std::to_string(getpid()))) << error;
-  EXPECT_FALSE(store.open(folder.path(), nullptr, &error)) << "already open";
+  EXPECT_FALSE(store.open(folder.path(), &error)) << "already open";
 }
 
 TEST_F(PreferenceStoreTest, FolderThatCannotBeMadeIsReported) {
   folder.write("plainFile", "x");
   const std::string paths[] = {folder.file("plainFile"), folder.file("plainFile/sub"), ""};
   for (const std::string& path : paths) {
-    PreferenceStore store;
+    PreferenceStore store{reports.log};
     std::string error;
-    EXPECT_FALSE(store.open(path, reports.reporter(), &error)) << path;
+    EXPECT_FALSE(store.open(path, &error)) << path;
     EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(error.empty());
     if (!path.empty()) {
@@ -472,7 +466,7 @@ TEST_F(PreferenceStoreTest, FolderThatCannotBeMadeIsReported) {
 }
 
 TEST_F(PreferenceStoreTest, WriteFailureIsReportedAndRetried) {
-  PreferenceStore store;
+  PreferenceStore store{reports.log};
   openStore(store);
   std::filesystem::remove_all(folder.path());
 
@@ -491,7 +485,7 @@ TEST_F(PreferenceStoreTest, WriteFailureIsReportedAndRetried) {
   store.tick(20.0);
   EXPECT_EQ(store.diskWrites(), 1u);
   EXPECT_FALSE(store.isDirty());
-  EXPECT_TRUE(contains(reports.lines.back().line, "works again"));
+  EXPECT_TRUE(contains(reports.lines().back().text, "works again"));
   EXPECT_TRUE(folder.exists("prefs.json"));
 }
 

@@ -2,18 +2,12 @@
 
 namespace engine::test {
 
-namespace {
-void collect(void* data, int, SDL_LogPriority priority, const char* message) {
-  if (priority >= SDL_LOG_PRIORITY_ERROR) static_cast<LogCapture*>(data)->errors.emplace_back(message);
+std::vector<std::string> QuietLog::errors() const {
+  std::vector<std::string> out;
+  for (const Line& line : lines())
+    if (line.severity == Severity::Error) out.push_back(line.text);
+  return out;
 }
-}  // namespace
-
-LogCapture::LogCapture() {
-  SDL_LogGetOutputFunction(&previous_, &previousData_);
-  SDL_LogSetOutputFunction(collect, this);
-}
-
-LogCapture::~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
 
 SDL_Rect findPixels(const PixelImage& image, const std::function<bool(uint32_t)>& match) {
   int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
@@ -33,7 +27,7 @@ bool isBlue(uint32_t p) { return PixelImage::blue(p) > 200 && PixelImage::red(p)
 bool isWhite(uint32_t p) { return PixelImage::red(p) > 200 && PixelImage::green(p) > 200 && PixelImage::blue(p) > 200; }
 
 void RenderFixture::SetUp() {
-  target = RenderTarget::createOffscreen(320, 180);
+  target = RenderTarget::createOffscreen(log, 320, 180);
   ASSERT_NE(target, nullptr);
   view.centre = {0.0f, 0.0f};
   view.halfHeight = 1.8f;

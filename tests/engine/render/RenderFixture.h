@@ -15,16 +15,11 @@ namespace engine::test {
 
 inline std::string dataPath(const std::string& name) { return std::string(VELORRA_RENDER_TEST_DATA) + "/" + name; }
 
-// Collects SDL error log lines while alive.
-class LogCapture {
+// A log that keeps quiet; errors() gives the texts of its error lines, oldest first.
+class QuietLog : public Log {
  public:
-  LogCapture();
-  ~LogCapture();
-  std::vector<std::string> errors;
-
- private:
-  SDL_LogOutputFunction previous_ = nullptr;
-  void* previousData_ = nullptr;
+  QuietLog() { echo = false; }
+  std::vector<std::string> errors() const;
 };
 
 // Smallest rectangle holding every pixel for which `match` holds; w == 0 when none.
@@ -40,6 +35,8 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override;
   PixelImage frame() const { return target->readPixels(); }
 
+  // What the target and everything a test makes on it report.
+  QuietLog log;
   std::unique_ptr<RenderTarget> target;
   View2D view;
 };

@@ -10,7 +10,7 @@ class SpriteBatchTest : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    library = std::make_unique<SpriteLibrary>(target->renderer(), view.pixelsPerUnit());
+    library = std::make_unique<SpriteLibrary>(target->renderer(), log, view.pixelsPerUnit());
     ASSERT_TRUE(library->loadManifest(dataPath("sprites.json")));
   }
   void TearDown() override { library.reset(); }
@@ -18,7 +18,7 @@ class SpriteBatchTest : public RenderFixture {
   int draw() { return batch.end(target->renderer()); }
 
   std::unique_ptr<SpriteLibrary> library;
-  SpriteBatch batch;
+  SpriteBatch batch{log};
 };
 
 TEST_F(SpriteBatchTest, SpriteLandsWhereTheViewSays) {
@@ -232,12 +232,12 @@ TEST_F(SpriteBatchTest, TrianglesAndScreenQuadsUseTheirOwnCoordinates) {
 }
 
 TEST_F(SpriteBatchTest, EndWithoutRendererDropsTheQueueWithAnError) {
-  LogCapture log;
+  log.clear();  // the manifest's own bad entries
   batch.begin(view);
   batch.drawRect({1, 1}, {});
   EXPECT_EQ(batch.end(nullptr), -1);
   EXPECT_EQ(batch.size(), 0u);
-  ASSERT_EQ(log.errors.size(), 1u);
+  ASSERT_EQ(log.errors().size(), 1u);
 }
 
 }  // namespace

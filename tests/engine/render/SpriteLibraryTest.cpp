@@ -19,8 +19,7 @@ bool isBlack(uint32_t p) { return PixelImage::red(p) < 30 && PixelImage::green(p
 class SpriteLibraryTest : public RenderFixture {};
 
 TEST_F(SpriteLibraryTest, ManifestGivesSizesAndPivots) {
-  LogCapture log;
-  SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+  SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
   ASSERT_TRUE(library.loadManifest(dataPath("sprites.json")));
   const Sprite& red = library.sprite("red");
   EXPECT_FALSE(red.isPlaceholder);
@@ -35,19 +34,19 @@ TEST_F(SpriteLibraryTest, ManifestGivesSizesAndPivots) {
 TEST_F(SpriteLibraryTest, BadSpriteFileGivesOneErrorAndAVisibleChecker) {
   for (const char* name : {"gone", "broken"}) {
     SCOPED_TRACE(name);
-    LogCapture log;
-    SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+    log.clear();
+    SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
     // Only the bad sprite, so its error is the only one expected.
     const std::string file = std::string(name) == "gone" ? "no-such-file.svg" : "broken.svg";
     EXPECT_FALSE(library.addSvg(name, dataPath(file)));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find(file), std::string::npos) << log.errors[0];
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(file), std::string::npos) << log.errors()[0];
 
     const Sprite& sprite = library.sprite(name);
     EXPECT_TRUE(sprite.isPlaceholder);
     ASSERT_NE(sprite.texture, nullptr);
     target->clear({0, 0, 255, 255});
-    SpriteBatch batch;
+    SpriteBatch batch(log);
     batch.begin(view);
     batch.drawSprite(sprite, {});
     batch.end(target->renderer());
@@ -57,15 +56,14 @@ TEST_F(SpriteLibraryTest, BadSpriteFileGivesOneErrorAndAVisibleChecker) {
     EXPECT_GT(magenta.w, 0);
     EXPECT_GT(black.w, 0);
     EXPECT_NEAR(magenta.x + magenta.w / 2, 160, 8);
-    EXPECT_EQ(log.errors.size(), 1u);  // drawing it does not log again
+    EXPECT_EQ(log.errors().size(), 1u);  // drawing it does not log again
   }
 }
 
 TEST_F(SpriteLibraryTest, ManifestWithBadEntriesStillLoadsTheGoodOnes) {
-  LogCapture log;
-  SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+  SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
   EXPECT_TRUE(library.loadManifest(dataPath("sprites.json")));
-  ASSERT_EQ(log.errors.size(), 2u);  // "gone" and "broken"
+  ASSERT_EQ(log.errors().size(), 2u);  // "gone" and "broken"
   EXPECT_TRUE(library.sprite("gone").isPlaceholder);
   EXPECT_TRUE(library.sprite("broken").isPlaceholder);
   EXPECT_FALSE(library.sprite("red").isPlaceholder);
@@ -84,26 +82,25 @@ TEST_F(SpriteLibraryTest, ManifestErrorsNameFileAndField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    LogCapture log;
-    SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+    log.clear();
+    SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
     EXPECT_EQ(library.loadManifest(dataPath(c.file)), c.loads);
-    ASSERT_EQ(library.errors().size(), 1u);
-    EXPECT_NE(library.errors()[0].find(c.mentions), std::string::npos) << library.errors()[0];
-    EXPECT_NE(library.errors()[0].find(c.file), std::string::npos) << library.errors()[0];
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(c.mentions), std::string::npos) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find(c.file), std::string::npos) << log.errors()[0];
   }
 }
 
 TEST_F(SpriteLibraryTest, UnknownNameIsLoggedOnce) {
-  LogCapture log;
-  SpriteLibrary library(target->renderer(), view.pixelsPerUnit());
+  SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
   EXPECT_TRUE(library.sprite("hero").isPlaceholder);
   EXPECT_TRUE(library.sprite("hero").isPlaceholder);
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_NE(log.errors[0].find("hero"), std::string::npos);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("hero"), std::string::npos);
 }
 
 TEST_F(SpriteLibraryTest, RerasterisesOnlyWhenTheScaleChangesALot) {
-  SpriteLibrary library(target->renderer(), 50.0f);
+  SpriteLibrary library(target->renderer(), log, 50.0f);
   ASSERT_TRUE(library.addSvg("red", dataPath("red.svg")));
   const Sprite& red = library.sprite("red");
   const Texture* first = red.texture.get();
@@ -122,8 +119,7 @@ TEST_F(SpriteLibraryTest, RerasterisesOnlyWhenTheScaleChangesALot) {
 }
 
 TEST_F(SpriteLibraryTest, TextureCacheSharesAndFallsBack) {
-  LogCapture log;
-  TextureCache cache(target->renderer());
+  TextureCache cache(target->renderer(), log);
   auto a = cache.loadSvg(dataPath("red.svg"), 32, 0);
   auto b = cache.loadSvg(dataPath("red.svg"), 32, 0);
   EXPECT_EQ(a, b);
@@ -133,8 +129,8 @@ TEST_F(SpriteLibraryTest, TextureCacheSharesAndFallsBack) {
 
   auto missing = cache.load(dataPath("nothing.png"));
   EXPECT_TRUE(cache.isPlaceholder(missing));
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_NE(log.errors[0].find("nothing.png"), std::string::npos);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("nothing.png"), std::string::npos);
 
   b.reset();
   missing.reset();
@@ -148,7 +144,7 @@ TEST_F(SpriteLibraryTest, FrameSavesAsPng) {
   ASSERT_TRUE(target->savePng(path));
   SDL_Surface* loaded = IMG_Load(path.c_str());
   ASSERT_NE(loaded, nullptr);
-  const PixelImage image = PixelImage::fromSurface(loaded);
+  const PixelImage image = PixelImage::fromSurface(loaded, log);
   SDL_FreeSurface(loaded);
   std::filesystem::remove(path);
   EXPECT_EQ(image.width(), 320);
@@ -157,9 +153,9 @@ TEST_F(SpriteLibraryTest, FrameSavesAsPng) {
 }
 
 TEST(RenderTargetTest, RejectsEmptyOffscreenSize) {
-  LogCapture log;
-  EXPECT_EQ(RenderTarget::createOffscreen(0, 10), nullptr);
-  EXPECT_EQ(log.errors.size(), 1u);
+  QuietLog log;
+  EXPECT_EQ(RenderTarget::createOffscreen(log, 0, 10), nullptr);
+  EXPECT_EQ(log.errors().size(), 1u);
 }
 
 }  // namespace

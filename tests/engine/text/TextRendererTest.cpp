@@ -55,10 +55,11 @@ PixelImage crop(const PixelImage& image, const SDL_Rect& r) {
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    target = RenderTarget::createOffscreen(640, 200);
+    log.echo = false;
+    target = RenderTarget::createOffscreen(log, 640, 200);
     ASSERT_NE(target, nullptr);
-    fonts = std::make_unique<FontLibrary>();
-    text = std::make_unique<TextRenderer>(target->renderer(), *fonts, 4);
+    fonts = std::make_unique<FontLibrary>(log);
+    text = std::make_unique<TextRenderer>(target->renderer(), *fonts, log, 4);
     style.pixelSize = 32;
   }
   void TearDown() override {
@@ -69,11 +70,12 @@ class TextTest : public ::testing::Test {
   PixelImage draw(const std::string& s, const TextStyle& st) {
     SDL_Surface* surface = text->shaper().renderSurface(s, st);
     EXPECT_NE(surface, nullptr);
-    PixelImage image = PixelImage::fromSurface(surface);
+    PixelImage image = PixelImage::fromSurface(surface, log);
     SDL_FreeSurface(surface);
     return image;
   }
 
+  Log log;
   std::unique_ptr<RenderTarget> target;
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<TextRenderer> text;
@@ -84,7 +86,7 @@ TEST_F(TextTest, LatinLabelInkLandsInItsBox) {
   auto label = text->render("Hello", style);
   ASSERT_NE(label, nullptr);
   target->clear({0, 0, 0, 255});
-  SpriteBatch batch;
+  SpriteBatch batch(log);
   batch.begin({});
   batch.drawScreenTexture(label->texture.get(), {100, 50, float(label->width), float(label->height)});
   batch.end(target->renderer());
@@ -271,7 +273,8 @@ TEST_F(TextTest, PlacesTextInABox) {
 TEST(FontLibraryTest, FallsBackToTheNextFileFound) {
   FontLibraryDef def;
   def.candidates[int(FontRole::Latin)] = {"/nonexistent/font.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-  FontLibrary fonts(def);
+  Log log;
+  FontLibrary fonts(log, def);
   EXPECT_EQ(fonts.path(FontRole::Latin), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   TTF_Font* f = fonts.font(FontRole::Latin, 20);
   ASSERT_NE(f, nullptr);
@@ -282,13 +285,20 @@ TEST(FontLibraryTest, FallsBackToTheNextFileFound) {
 TEST(FontLibraryTest, NoFontAtAllIsAnErrorNotACrash) {
   FontLibraryDef def;
   for (auto& c : def.candidates) c = {"/nonexistent/font.ttf"};
-  FontLibrary fonts(def);
+  Log log;
+  log.echo = false;
+  FontLibrary fonts(log, def);
   EXPECT_EQ(fonts.font(FontRole::Arabic, 20), nullptr);
-  auto target = RenderTarget::createOffscreen(64, 64);
+  auto target = RenderTarget::createOffscreen(log, 64, 64);
   ASSERT_NE(target, nullptr);
-  TextRenderer text(target->renderer(), fonts);
+  TextRenderer text(target->renderer(), fonts, log);
   EXPECT_EQ(text.render("Hi", {}), nullptr);
   EXPECT_EQ(text.shaper().layout("Hi", {}).lines.size(), 1u);
+  // Each missing face (Latin and Arabic here) is one error line, however often text is drawn.
+  EXPECT_EQ(log.errorCount(), 2u);
+  EXPECT_TRUE(log.contains("no font file for Arabic text; tried: /nonexistent/font.ttf"));
+  EXPECT_EQ(text.render("Hi again", {}), nullptr);
+  EXPECT_EQ(log.errorCount(), 2u);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ class PlayingScene {
 
 class Progress : public ::testing::Test {
  protected:
-  engine::PreferenceStore prefs;  // memory-only: each test starts from a fresh install
+  engine::Log log;
+  engine::PreferenceStore prefs{log};  // memory-only: each test starts from a fresh install
 };
 
 struct LevelCase {
