@@ -9,7 +9,6 @@
 #include "app/InputScript.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
-#include "engine/render/Letterbox.h"
 
 namespace {
 
@@ -183,10 +182,6 @@ int runWindowed(const Args& a, GameSession& session) {
   engine::RenderTarget& target = session.graphics()->target();
   engine::WindowLoop loop(target);
   session.devices().openControllers();
-  // Pointer and fingers in reference pixels of the letterboxed view, like the on-screen controls.
-  session.devices().setMapping([&target](glm::vec2 window) {
-    return engine::Letterbox::fit(target.pixelWidth(), target.pixelHeight()).windowToReference(window);
-  });
   loop.beforeEvents = [&] { session.input().beginFrame(); };
   loop.onEvent = [&](const SDL_Event& e) {
     // F2 shows or hides the on-screen controls on a desktop.

@@ -19,13 +19,12 @@ class InputState;
 // Turns SDL events (keyboard, mouse, touch fingers, game controllers plugged in and out at
 // any time) into an InputState through the bindings. Event-driven, so a press and release
 // between two frames still gives both edges, and tests can feed events directly.
-// Positions arrive in window pixels (fingers: 0..1 of the window) and are stored in
-// reference-resolution coordinates through the window-to-reference mapping.
+// Positions arrive in window coordinates (fingers: 0..1 of the window) and are stored in
+// reference pixels of the screen (ScreenSpace), which only the window size decides.
 class SdlInputTranslator {
  public:
   // Receives one line per notable event (a controller plugged in or out).
   using Reporter = std::function<void(const std::string& line)>;
-  using Mapping = std::function<glm::vec2(glm::vec2 windowPixels)>;
 
   SdlInputTranslator(InputState& input, InputBindings bindings, Reporter reporter = {});
   ~SdlInputTranslator();
@@ -39,11 +38,9 @@ class SdlInputTranslator {
   void setBindings(InputBindings bindings);
   const InputBindings& bindings() const { return bindings_; }
 
-  // The window size in pixels; without a mapping, window pixels are stretched onto
-  // 1280x720. Resize events update it.
+  // The window size in the coordinates of its mouse events (also sets the input state's
+  // screen size). Resize events update it.
   void setWindowSize(int width, int height);
-  // The window's own mapping (a letterbox); replaces the stretch.
-  void setMapping(Mapping mapping) { mapping_ = std::move(mapping); }
 
   // Handles one event; true when it was input.
   bool handle(const SDL_Event& event);
@@ -77,7 +74,6 @@ class SdlInputTranslator {
   InputState& input_;
   InputBindings bindings_;
   Reporter reporter_;
-  Mapping mapping_;
   int windowWidth_ = 1280, windowHeight_ = 720;
   std::set<int> keys_;         // scancodes held
   uint32_t mouseButtons_ = 0;  // bit per SDL mouse button

@@ -27,6 +27,7 @@ void TouchControls::sceneUnloading() {
 
 void TouchControls::update(InputState& input) {
   shown_ = mode == Mode::Shown || (mode == Mode::Auto && input.sawTouch);
+  for (TouchControl* c : controls_) c->screenSize_ = input.screenSize;
   const auto& fingers = input.fingers();
 
   // Fingers that are gone were lifted in an earlier frame.

@@ -1,12 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
-#include "engine/render/Letterbox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +24,13 @@ std::vector<Button*> interactableButtons(const World& world) {
   });
   return out;
 }
+
+// Canvases lay out on whole units; a screen in reference pixels is rounded to them.
+glm::ivec2 layoutSize(glm::vec2 screenSize) {
+  return {std::max(1, int(std::lround(screenSize.x))), std::max(1, int(std::lround(screenSize.y)))};
+}
+
+glm::vec2 screenOf(const World& world) { return world.input ? world.input->screenSize : glm::vec2(1280.f, 720.f); }
 }  // namespace
 
 EventSystem* EventSystem::current(const World& world) { return world.findComponent<EventSystem>(); }
@@ -33,7 +40,8 @@ void EventSystem::onCreate() {
   if (SceneObject* first = firstSelected.get()) selected_.reset(first);
 }
 
-Button* EventSystem::buttonAt(glm::vec2 screen) const {
+Button* EventSystem::buttonAt(glm::vec2 screen, glm::vec2 screenSizeRef) const {
+  const glm::ivec2 screenSize = layoutSize(screenSizeRef);
   std::vector<Button*> buttons = interactableButtons(world());
   // Later objects draw on top, so search from the end.
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
@@ -51,6 +59,7 @@ Button* EventSystem::buttonAt(glm::vec2 screen) const {
 void EventSystem::navigate(glm::vec2 dir) {
   std::vector<Button*> buttons = interactableButtons(world());
   if (buttons.empty()) return;
+  const glm::ivec2 screenSize = layoutSize(screenOf(world()));
   SceneObject* from = selected_.get();
   Button* fromButton = from ? from->getComponent<Button>() : nullptr;
   if (!fromButton || !fromButton->isInteractable()) {
@@ -80,12 +89,9 @@ void EventSystem::navigate(glm::vec2 dir) {
 void EventSystem::onFrame() {
   InputState* input = world().input;
   if (!input) return;
-  // The pointer arrives in reference pixels of the letterboxed view (as the touch controls
-  // use it); canvases are laid out over the whole window, so go back to window pixels.
-  Letterbox box = Letterbox::fit(screenSize.x, screenSize.y);
-  glm::vec2 screen(static_cast<float>(box.viewport.x) + input->pointerPosition.x * box.scale,
-                   static_cast<float>(box.viewport.y) + input->pointerPosition.y * box.scale);
-  Button* over = buttonAt(screen);
+  // Canvases are laid out over a screen of the pointer's own reference pixels: a uniform
+  // scale of the window, so no drawn frame is needed to find what the pointer is over.
+  Button* over = buttonAt(input->pointerPosition, input->screenSize);
   if (Button* old = hovered_.get(); old && old != over) old->hovered = false;
   hovered_.reset(over);
   if (over) over->hovered = true;

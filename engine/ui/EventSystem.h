@@ -25,11 +25,9 @@ class EventSystem : public Component {
   // Any object, or null to clear.
   void setSelectedGameObject(SceneObject* object) { selected_.reset(object); }
 
-  // The window size in pixels the pointer position refers to (the renderer keeps it current).
-  glm::ivec2 screenSize{1280, 720};
-
-  // The interactable button drawn topmost at window pixel `screen`, or null.
-  Button* buttonAt(glm::vec2 screen) const;
+  // The interactable button drawn topmost at `screen`, in reference pixels of a screen of
+  // `screenSize` reference pixels (the pointer's own coordinates, ScreenSpace), or null.
+  Button* buttonAt(glm::vec2 screen, glm::vec2 screenSize) const;
   // Moves the selection to the nearest interactable button in direction `dir` (x right, y up);
   // with nothing selected, selects `firstSelected` or the first button.
   void navigate(glm::vec2 dir);

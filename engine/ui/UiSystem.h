@@ -18,7 +18,7 @@ class World;
 
 // Draws the user interface over the world each frame: view-space labels first, then every
 // canvas in sorting order, each object's image and text in its rectangle with the alpha of its
-// canvas groups, children over parents. Keeps the event systems told the window size.
+// canvas groups, children over parents.
 class UiSystem final : public RenderOverlay {
  public:
   // Registers itself with `renderer`; `fonts` must outlive it. Images are rasterised from the

@@ -129,7 +129,7 @@ TEST_F(Session, GameSceneHasSoundMusicAndTouchControls) {
   ASSERT_NE(fire, nullptr);
   session.input().beginFrame();
   session.input().sawTouch = true;
-  session.input().setFinger(1, fire->center, true);
+  session.input().setFinger(1, fire->placedCenter(session.input().screenSize), true);
   session.frame(1.0 / 60);
   EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
   EXPECT_TRUE(fire->isShown());

@@ -241,19 +241,20 @@ TEST_F(GameFrames, OnScreenControlsAreDrawnWhereTheyTakeTouchesAndCanBeHidden) {
   engine::OnScreenJoystick* stick = world().findComponent<engine::OnScreenJoystick>();
   ASSERT_NE(stick, nullptr);
   // At 1280x720 reference pixels are window pixels.
-  SDL_Rect area{int(stick->center.x - stick->size.x / 2), int(stick->center.y - stick->size.y / 2), int(stick->size.x),
+  const glm::vec2 centre = stick->placedCenter();
+  SDL_Rect area{int(centre.x - stick->size.x / 2), int(centre.y - stick->size.y / 2), int(stick->size.x),
                 int(stick->size.y)};
   SDL_Rect changed = differingPixels(hidden, shown, area);
   EXPECT_GT(changed.w, stick->size.x * 0.8f);
   EXPECT_GT(changed.h, stick->size.y * 0.8f);
   // A finger on the joystick moves the knob it draws.
   session.input().beginFrame();
-  session.input().setFinger(1, stick->center + glm::vec2(60.f, 0.f), true);
+  session.input().setFinger(1, centre + glm::vec2(60.f, 0.f), true);
   session.frame(1.0 / 60.0);
   EXPECT_GT(session.input().getTouchAxis("Horizontal"), 0.5f);
   PixelImage dragged = frame();
   SDL_Rect moved = differingPixels(shown, dragged, area);
-  EXPECT_GT(moved.x + moved.w, int(stick->center.x) + 40);
+  EXPECT_GT(moved.x + moved.w, int(centre.x) + 40);
 }
 
 }  // namespace
