@@ -31,11 +31,12 @@ void usage() {
       "  --screenshot-every N  save every Nth frame\n"
       "  --size WxH          window or off-screen frame size in pixels (default 1280x720)\n"
       "  --fullscreen        start the window in desktop fullscreen\n"
+      "  --debug-view        draw colliders, camera bounds, frame rate and object count (F3 toggles)\n"
       "without --headless the window opens; --frames then stops it after N frames");
 }
 
 struct Args {
-  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false;
+  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
   std::string scene, prefs, input, dump, content, screenshot;
   long screenshotEvery = 0;
   int width = 1280, height = 720;
@@ -96,6 +97,8 @@ bool parseArgs(int argc, char** argv, Args& a) {
       a.screenshotEvery = toLong("--screenshot-every", value("--screenshot-every"));
     else if (s == "--fullscreen")
       a.fullscreen = true;
+    else if (s == "--debug-view")
+      a.debugView = true;
     else if (s == "--size") {
       std::string v = value("--size");
       std::size_t x = v.find('x');
@@ -178,6 +181,7 @@ int runWindowed(const Args& a, GameSession& session) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());
     return 1;
   }
+  session.graphics()->debugView().enabled = a.debugView;
   if (!session.start(a.scene)) return 1;
   engine::RenderTarget& target = session.graphics()->target();
   engine::WindowLoop loop(target);
@@ -188,6 +192,12 @@ int runWindowed(const Args& a, GameSession& session) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F2 && !e.key.repeat) {
       engine::TouchControls& touch = session.touchControls();
       touch.mode = touch.isShown() ? engine::TouchControls::Mode::Hidden : engine::TouchControls::Mode::Shown;
+      return;
+    }
+    // F3 shows or hides the debug view.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+      engine::DebugView& debug = session.graphics()->debugView();
+      debug.enabled = !debug.enabled;
       return;
     }
     session.devices().handle(e);
@@ -215,6 +225,7 @@ int runHeadless(const Args& a, GameSession& session) {
       std::fprintf(stderr, "velorra: %s\n", error.c_str());
       return 1;
     }
+    session.graphics()->debugView().enabled = a.debugView;
   } else {
     session.openAnimationOnly();
   }

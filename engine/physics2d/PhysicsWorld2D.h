@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "engine/physics2d/Collider2D.h"
 
 class b2World;
 class b2Body;
@@ -72,6 +73,15 @@ class PhysicsWorld2D final : public Subsystem {
   // Colliders overlapping the circle, in registration order.
   Collider2D* overlapCircle(const glm::vec2& center, float radius, uint32_t mask = ~0u);
   std::vector<Collider2D*> overlapCircleAll(const glm::vec2& center, float radius, uint32_t mask = ~0u);
+
+  // One collider's outline as the physics world holds it, in world units.
+  struct Outline {
+    const Collider2D* collider = nullptr;
+    bool isTrigger = false;
+    ColliderShape2D shape;  // points (or the circle's centre) in world space
+  };
+  // The outline of every collider in the simulation, for drawing (the debug view).
+  std::vector<Outline> outlines() const;
 
   // Moves the bodies of objects that code has moved since the last step (done before each step).
   void syncTransforms();
