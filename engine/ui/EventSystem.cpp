@@ -97,10 +97,13 @@ void EventSystem::onFrame() {
   if (over) over->hovered = true;
 
   bool down = input->getPointerButton();
-  if (down && !pointerWasDown_) {
+  // A click shorter than a frame (press and release between two frames) is still a click.
+  const bool wentDown = input->getPointerButtonDown() || (down && !pointerWasDown_);
+  if (wentDown) {
     pressed_.reset(over);
     if (over) over->pressed = true;
-  } else if (!down && pointerWasDown_) {
+  }
+  if (!down && (pointerWasDown_ || wentDown)) {
     Button* was = pressed_.get();
     if (was) {
       was->pressed = false;

@@ -245,6 +245,13 @@ TEST_F(Ui, ClickSelectsTheButtonBeforeItsActionsRun) {
   ASSERT_EQ(probe->calls, std::vector<std::string>{"selected Upgrade"});
   EXPECT_EQ(events->currentSelectedGameObject()->parent()->name, "Lvl5");
 
+  // A click shorter than a frame: pressed and released before the frame runs.
+  input.setPointerButton(true);
+  input.setPointerButton(false);
+  frame();
+  ASSERT_EQ(probe->calls.size(), 2u);
+  probe->calls.pop_back();
+
   // Press on one button, release on the other: no click.
   input.setPointerButton(true);
   frame();
