@@ -57,6 +57,10 @@ bool GameSession::openGraphics(engine::Graphics::Options options, std::string* e
     if (error) *error = std::string("cannot open the ") + (options.window ? "window" : "off-screen target");
     return false;
   }
+  // Pointer positions are reference pixels of this screen; resize events keep them so.
+  int width = options.width, height = options.height;
+  if (SDL_Window* window = graphics_->target().window()) SDL_GetWindowSize(window, &width, &height);
+  devices_->setWindowSize(width, height);
   return true;
 }
 

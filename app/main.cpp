@@ -9,7 +9,6 @@
 #include "app/InputScript.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
-#include "engine/render/Letterbox.h"
 
 namespace {
 
@@ -32,11 +31,12 @@ void usage() {
       "  --screenshot-every N  save every Nth frame\n"
       "  --size WxH          window or off-screen frame size in pixels (default 1280x720)\n"
       "  --fullscreen        start the window in desktop fullscreen\n"
+      "  --debug-view        draw colliders, camera bounds, frame rate and object count (F3 toggles)\n"
       "without --headless the window opens; --frames then stops it after N frames");
 }
 
 struct Args {
-  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false;
+  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
   std::string scene, prefs, input, dump, content, screenshot;
   long screenshotEvery = 0;
   int width = 1280, height = 720;
@@ -97,6 +97,8 @@ bool parseArgs(int argc, char** argv, Args& a) {
       a.screenshotEvery = toLong("--screenshot-every", value("--screenshot-every"));
     else if (s == "--fullscreen")
       a.fullscreen = true;
+    else if (s == "--debug-view")
+      a.debugView = true;
     else if (s == "--size") {
       std::string v = value("--size");
       std::size_t x = v.find('x');
@@ -195,23 +197,30 @@ int runWindowed(const Args& a, GameSession& session) {
   o.height = a.height;
   o.fullscreen = a.fullscreen;
   // A target that does not open is an error line of the log already.
-  if (!session.openGraphics(o, nullptr) || !session.start(a.scene)) {
+  if (!session.openGraphics(o, nullptr)) {
+    printSummary(session);
+    return 1;
+  }
+  session.graphics()->debugView().enabled = a.debugView;
+  if (!session.start(a.scene)) {
     printSummary(session);
     return 1;
   }
   engine::RenderTarget& target = session.graphics()->target();
   engine::WindowLoop loop(target);
   session.devices().openControllers();
-  // Pointer and fingers in reference pixels of the letterboxed view, like the on-screen controls.
-  session.devices().setMapping([&target](glm::vec2 window) {
-    return engine::Letterbox::fit(target.pixelWidth(), target.pixelHeight()).windowToReference(window);
-  });
   loop.beforeEvents = [&] { session.input().beginFrame(); };
   loop.onEvent = [&](const SDL_Event& e) {
     // F2 shows or hides the on-screen controls on a desktop.
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F2 && !e.key.repeat) {
       engine::TouchControls& touch = session.touchControls();
       touch.mode = touch.isShown() ? engine::TouchControls::Mode::Hidden : engine::TouchControls::Mode::Shown;
+      return;
+    }
+    // F3 shows or hides the debug view.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+      engine::DebugView& debug = session.graphics()->debugView();
+      debug.enabled = !debug.enabled;
       return;
     }
     session.devices().handle(e);
@@ -239,6 +248,7 @@ int runHeadless(const Args& a, GameSession& session) {
       printSummary(session);
       return 1;
     }
+    session.graphics()->debugView().enabled = a.debugView;
   } else {
     session.openAnimationOnly();
   }

@@ -69,8 +69,11 @@ class InputState {
   }
   float getTouchAxis(const std::string& name) const { return value(touchAxes_, name); }
 
-  // Pointer (mouse or first finger) in reference-resolution coordinates (1280x720, y down).
+  // Pointer (mouse or first finger) in reference pixels of the screen (ScreenSpace: 720 high,
+  // as wide as the aspect gives, y down); fingers use the same.
   glm::vec2 pointerPosition{0.f};
+  // The whole screen in those reference pixels (kept by the device layer; 1280x720 until then).
+  glm::vec2 screenSize{1280.f, 720.f};
   void setPointerButton(bool down) { set(pointer_, down, InputSource::Direct); }
   bool getPointerButton() const { return pointer_.holders != 0; }
   bool getPointerButtonDown() const { return pointer_.downFrame == frame_; }

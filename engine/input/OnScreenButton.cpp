@@ -40,6 +40,7 @@ void OnScreenButton::reset() {
 void OnScreenButton::describe(TypeInfo<OnScreenButton>& t) {
   t.name("OnScreenButton")
       .field("center", &OnScreenButton::center)
+      .field("anchor", &OnScreenButton::anchor)
       .field("size", &OnScreenButton::size)
       .field("buttonName", &OnScreenButton::buttonName)
       .field("pressMessage", &OnScreenButton::pressMessage)

@@ -13,7 +13,7 @@ void OnScreenJoystick::track(const std::vector<Touch>& touches) {
     reset();
     return;
   }
-  glm::vec2 offset = held->position - center;
+  glm::vec2 offset = held->position - placedCenter();
   const float length = glm::length(offset);
   if (length > range) offset *= range / length;
   knob_ = offset;
@@ -47,6 +47,7 @@ void OnScreenJoystick::reset() {
 void OnScreenJoystick::describe(TypeInfo<OnScreenJoystick>& t) {
   t.name("OnScreenJoystick")
       .field("center", &OnScreenJoystick::center)
+      .field("anchor", &OnScreenJoystick::anchor)
       .field("size", &OnScreenJoystick::size)
       .field("axisName", &OnScreenJoystick::axisName)
       .field("verticalAxisName", &OnScreenJoystick::verticalAxisName)

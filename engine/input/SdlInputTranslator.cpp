@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "engine/input/InputState.h"
+#include "engine/input/ScreenSpace.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kReferenceWidth = 1280.f, kReferenceHeight = 720.f;
 constexpr float kHeldThreshold = 0.5f;  // a trigger or stick used as a button
 
 std::string keyName(SDL_Scancode sc) {
@@ -50,12 +50,11 @@ void SdlInputTranslator::setBindings(InputBindings bindings) {
 void SdlInputTranslator::setWindowSize(int width, int height) {
   windowWidth_ = std::max(1, width);
   windowHeight_ = std::max(1, height);
+  input_.screenSize = ScreenSpace::of(windowWidth_, windowHeight_).size;
 }
 
 glm::vec2 SdlInputTranslator::toReference(float x, float y) const {
-  if (mapping_) return mapping_({x, y});
-  return {x * kReferenceWidth / static_cast<float>(windowWidth_),
-          y * kReferenceHeight / static_cast<float>(windowHeight_)};
+  return ScreenSpace::of(windowWidth_, windowHeight_).windowToReference({x, y});
 }
 
 bool SdlInputTranslator::handle(const SDL_Event& e) {

@@ -20,11 +20,10 @@ class InputState;
 // Turns SDL events (keyboard, mouse, touch fingers, game controllers plugged in and out at
 // any time) into an InputState through the bindings. Event-driven, so a press and release
 // between two frames still gives both edges, and tests can feed events directly.
-// Positions arrive in window pixels (fingers: 0..1 of the window) and are stored in
-// reference-resolution coordinates through the window-to-reference mapping.
+// Positions arrive in window coordinates (fingers: 0..1 of the window) and are stored in
+// reference pixels of the screen (ScreenSpace), which only the window size decides.
 class SdlInputTranslator {
  public:
-  using Mapping = std::function<glm::vec2(glm::vec2 windowPixels)>;
 
   // Controllers plugged in or out and controller failures are lines of `log`.
   SdlInputTranslator(InputState& input, InputBindings bindings, Log& log);
@@ -39,12 +38,9 @@ class SdlInputTranslator {
   void setBindings(InputBindings bindings);
   const InputBindings& bindings() const { return bindings_; }
 
-  // The window size in pixels; without a mapping, window pixels are stretched onto
-  // 1280x720. Resize events update it.
+  // The window size in the coordinates of its mouse events (also sets the input state's
+  // screen size). Resize events update it.
   void setWindowSize(int width, int height);
-  // The window's own mapping (a letterbox); replaces the stretch.
-  void setMapping(Mapping mapping) { mapping_ = std::move(mapping); }
-
   // Asked when the left mouse button goes down, with the point in reference pixels: true when
   // the interface takes that press (a button, an on-screen control). A taken press still
   // moves the pointer and its finger, but the buttons bound to "mouse:left" do not see it
@@ -81,7 +77,6 @@ class SdlInputTranslator {
   InputState& input_;
   InputBindings bindings_;
   Log& log_;
-  Mapping mapping_;
   PressTaker pressTaker_;
   bool leftPressTaken_ = false;  // the left button is down on something the interface took
   int windowWidth_ = 1280, windowHeight_ = 720;

@@ -8,7 +8,8 @@
 namespace engine {
 
 bool TouchControl::contains(glm::vec2 p) const {
-  return std::fabs(p.x - center.x) <= size.x * 0.5f && std::fabs(p.y - center.y) <= size.y * 0.5f;
+  const glm::vec2 c = placedCenter();
+  return std::fabs(p.x - c.x) <= size.x * 0.5f && std::fabs(p.y - c.y) <= size.y * 0.5f;
 }
 
 void TouchControl::onActivate() {

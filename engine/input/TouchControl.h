@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// The base of the on-screen controls. A control covers a rectangle of the reference
-// resolution (1280x720, y down); fingers and the mouse that touch down inside it belong to
+// The base of the on-screen controls. A control covers a rectangle of the screen in reference
+// pixels (ScreenSpace: 720 high, y down), placed from an anchor point of the screen so it keeps
+// to its edge at any aspect; fingers and the mouse that touch down inside it belong to
 // it until they lift. The TouchControls service feeds it and writes what it outputs to the
 // input state's touch-control names. It draws nothing: the drawing layer reads its
 // rectangle, sprites and state.
@@ -28,10 +29,15 @@ class TouchControl : public Component {
     std::map<std::string, float> axes;
   };
 
-  glm::vec2 center{0.f, 0.f};    // reference pixels
+  glm::vec2 center{0.f, 0.f};    // reference pixels from the anchor point
+  glm::vec2 anchor{0.f, 0.f};    // 0..1 of the screen's width and height; (1, 1): bottom right
   glm::vec2 size{160.f, 160.f};  // reference pixels; the area that takes touches
 
-  // True when a point (reference pixels) lies inside the rectangle.
+  // The centre on a screen of `screenSize` reference pixels.
+  glm::vec2 placedCenter(glm::vec2 screenSize) const { return anchor * screenSize + center; }
+  // The centre on the screen the service last placed the controls on (1280x720 before).
+  glm::vec2 placedCenter() const { return placedCenter(screenSize_); }
+  // True when a point (reference pixels) lies inside the placed rectangle.
   bool contains(glm::vec2 p) const;
   // True while the controls are on screen (a touch device, or shown on the desktop).
   bool isShown() const { return shown_; }
@@ -49,6 +55,7 @@ class TouchControl : public Component {
  private:
   friend class TouchControls;
   bool shown_ = false;
+  glm::vec2 screenSize_{1280.f, 720.f};
 };
 
 }  // namespace engine

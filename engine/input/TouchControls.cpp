@@ -32,6 +32,7 @@ bool TouchControls::takesPress(glm::vec2 p) const {
 
 void TouchControls::update(InputState& input) {
   shown_ = mode == Mode::Shown || (mode == Mode::Auto && input.sawTouch);
+  for (TouchControl* c : controls_) c->screenSize_ = input.screenSize;
   const auto& fingers = input.fingers();
 
   // Fingers that are gone were lifted in an earlier frame. An id may come back at once with

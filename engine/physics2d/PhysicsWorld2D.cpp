@@ -500,4 +500,52 @@ void PhysicsWorld2D::deliver(Collider2D& receiver, Collider2D& other, const Even
   }
 }
 
+std::vector<PhysicsWorld2D::Outline> PhysicsWorld2D::outlines() const {
+  std::vector<Outline> out;
+  for (b2Body* body = b2_->GetBodyList(); body; body = body->GetNext()) {
+    const b2Transform& xf = body->GetTransform();
+    auto world = [&](const b2Vec2& local) {
+      const b2Vec2 p = b2Mul(xf, local);
+      return glm::vec2{p.x, p.y};
+    };
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      Outline o;
+      o.collider = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+      o.isTrigger = f->IsSensor();
+      const b2Shape* shape = f->GetShape();
+      switch (shape->GetType()) {
+        case b2Shape::e_circle: {
+          const auto* c = static_cast<const b2CircleShape*>(shape);
+          o.shape.kind = ColliderShape2D::Kind::Circle;
+          o.shape.center = world(c->m_p);
+          o.shape.radius = c->m_radius;
+          break;
+        }
+        case b2Shape::e_polygon: {
+          const auto* poly = static_cast<const b2PolygonShape*>(shape);
+          o.shape.kind = ColliderShape2D::Kind::Polygon;
+          for (int i = 0; i < poly->m_count; ++i) o.shape.points.push_back(world(poly->m_vertices[i]));
+          break;
+        }
+        case b2Shape::e_edge: {
+          const auto* e = static_cast<const b2EdgeShape*>(shape);
+          o.shape.kind = ColliderShape2D::Kind::Edge;
+          o.shape.points = {world(e->m_vertex1), world(e->m_vertex2)};
+          break;
+        }
+        case b2Shape::e_chain: {
+          const auto* chain = static_cast<const b2ChainShape*>(shape);
+          o.shape.kind = ColliderShape2D::Kind::Chain;
+          for (int i = 0; i < chain->m_count; ++i) o.shape.points.push_back(world(chain->m_vertices[i]));
+          break;
+        }
+        default:
+          continue;
+      }
+      out.push_back(std::move(o));
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

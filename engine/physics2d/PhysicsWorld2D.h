@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/ServiceRegistration.h"
 #include "engine/core/Subsystem.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/KinematicTriggers.h"
 #include "engine/physics2d/PhysicsQueries2D.h"
 
@@ -48,6 +49,15 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   // and adds nothing to the mask.
   uint32_t layerMask(const std::vector<std::string>& names);
   uint32_t layerMask(const std::string& name) { return layerMask(std::vector<std::string>{name}); }
+
+  // One collider's outline as the physics world holds it, in world units.
+  struct Outline {
+    const Collider2D* collider = nullptr;
+    bool isTrigger = false;
+    ColliderShape2D shape;  // points (or the circle's centre) in world space
+  };
+  // The outline of every collider in the simulation, for drawing (the debug view).
+  std::vector<Outline> outlines() const;
 
   // Moves the bodies of objects that code has moved since the last step (done before each step).
   void syncTransforms();

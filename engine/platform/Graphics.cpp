@@ -27,6 +27,7 @@ std::unique_ptr<Graphics> Graphics::create(World& world, const Options& o) {
   if (!o.contentRoot.empty()) def.spriteManifest = o.contentRoot + "/sprites/sprites.json";
   g->renderer_ = std::make_unique<RenderSystem>(world, *g->target_, def);
   g->ui_ = std::make_unique<UiSystem>(*g->renderer_, *g->fonts_, def.spriteManifest);
+  g->debug_ = std::make_unique<DebugView>(*g->renderer_, g->ui_->text());
   g->animations_ = std::make_unique<AnimationLibrary>(world, o.contentRoot);
   return g;
 }

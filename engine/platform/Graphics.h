@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/platform/DebugView.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/text/FontLibrary.h"
@@ -36,6 +37,8 @@ class Graphics {
   RenderSystem& renderer() { return *renderer_; }
   UiSystem& ui() { return *ui_; }
   AnimationLibrary& animations() { return *animations_; }
+  // Colliders, camera bounds, frame rate and object count over the game (off at first).
+  DebugView& debugView() { return *debug_; }
 
  private:
   Graphics() = default;
@@ -43,6 +46,7 @@ class Graphics {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<RenderSystem> renderer_;
   std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<DebugView> debug_;
   std::unique_ptr<AnimationLibrary> animations_;
 };
 

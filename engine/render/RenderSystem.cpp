@@ -54,21 +54,20 @@ void RenderSystem::render() {
 void RenderSystem::drawFrame() {
   SDL_Renderer* r = target_.renderer();
   int w = target_.pixelWidth(), h = target_.pixelHeight();
-  letterbox_ = Letterbox::fit(w, h, def_.referenceWidth, def_.referenceHeight);
+  const SDL_Rect whole{0, 0, std::max(1, w), std::max(1, h)};
   target_.clear({0, 0, 0, 255});
-  SDL_RenderSetViewport(r, &letterbox_.viewport);
 
   Camera* camera = Camera::main(world_);
   if (camera) {
-    camera->viewport = letterbox_.viewport;
-    view_ = camera->viewFor(letterbox_.viewport);
+    camera->viewport = whole;
+    view_ = camera->viewFor(whole);
     SDL_Color bg = toSdl(camera->backgroundColor);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(r, nullptr);
   } else {
     view_ = View2D{};
-    view_.pixelWidth = std::max(1, letterbox_.viewport.w);
-    view_.pixelHeight = std::max(1, letterbox_.viewport.h);
+    view_.pixelWidth = whole.w;
+    view_.pixelHeight = whole.h;
   }
   sprites_->setViewScale(view_.pixelsPerUnit());
 
@@ -90,7 +89,6 @@ void RenderSystem::drawFrame() {
     }
   }
   batch_.end(r);
-  SDL_RenderSetViewport(r, nullptr);
 
   for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(*this, w, h);
   ++frames_;

@@ -5,7 +5,6 @@
 
 #include "engine/core/ServiceRegistration.h"
 #include "engine/core/Subsystem.h"
-#include "engine/render/Letterbox.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteLibrary.h"
@@ -23,15 +22,13 @@ class ParticleSystem;
 struct RenderSystemDef {
   // The sprite manifest (content/sprites/sprites.json); empty: no sprites (placeholders).
   std::string spriteManifest;
-  // The world view keeps this aspect and is fitted into any output size.
-  int referenceWidth = 1280;
-  int referenceHeight = 720;
 };
 
-// Draws the world each frame: every active sprite renderer, trail and particle system (the
-// drawables listed by the world's ActiveComponents, in scene order) through the main camera,
-// in sorting-layer order, then the overlays (the user interface). Saves the frame as PNG on
-// request before showing it.
+// Draws the world each frame over the whole output: every active sprite renderer, trail and
+// particle system (the drawables listed by the world's ActiveComponents, in scene order)
+// through the main camera, in sorting-layer order, then the overlays (the user interface). The
+// camera keeps its height in world units; a wider output shows more width. Saves the frame as
+// PNG on request before showing it.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def = {});
@@ -52,8 +49,7 @@ class RenderSystem final : public Subsystem {
   RenderTarget& target() { return target_; }
   SpriteLibrary& sprites() { return *sprites_; }
   SpriteBatch& batch() { return batch_; }
-  // The world's viewport in window pixels and the view of the last frame.
-  const Letterbox& letterbox() const { return letterbox_; }
+  // The view of the last frame (the whole output).
   const View2D& view() const { return view_; }
   // Frames drawn so far.
   long framesDrawn() const { return frames_; }
@@ -69,7 +65,6 @@ class RenderSystem final : public Subsystem {
   RenderSystemDef def_;
   std::unique_ptr<SpriteLibrary> sprites_;
   SpriteBatch batch_;
-  Letterbox letterbox_;
   View2D view_;
   std::vector<RenderOverlay*> overlays_;
   std::string screenshotPath_;

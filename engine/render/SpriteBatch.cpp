@@ -8,6 +8,8 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Pixels or texels across one drawn piece of a large quad.
+constexpr float kLargestTile = 512.0f;
 
 bool drawsBefore(const auto& a, const auto& b) {
   if (a.layer != b.layer) return a.layer < b.layer;
@@ -30,8 +32,42 @@ void SpriteBatch::begin(const View2D& view) {
 }
 
 void SpriteBatch::pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order) {
-  items_.push_back({layer, order, uint32_t(items_.size()), uint32_t(vertices_.size()), 4, texture});
-  vertices_.insert(vertices_.end(), v, v + 4);
+  const uint32_t first = uint32_t(vertices_.size());
+  // SDL's software renderer tears (and can crash) on textured triangles more than about a
+  // thousand pixels or texels across, so large quads go as a grid of smaller ones. The quad is
+  // a parallelogram, so interpolating its corners is exact.
+  int across = 1, down = 1;
+  if (texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    auto length = [](SDL_FPoint a, SDL_FPoint b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    const float wide =
+        std::max(length(v[0].position, v[1].position), std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) * float(tw));
+    const float tall =
+        std::max(length(v[0].position, v[3].position), std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) * float(th));
+    across = std::clamp(int(std::ceil(wide / kLargestTile)), 1, 64);
+    down = std::clamp(int(std::ceil(tall / kLargestTile)), 1, 64);
+  }
+  if (across == 1 && down == 1) {
+    vertices_.insert(vertices_.end(), v, v + 4);
+  } else {
+    // Corner (s, t) of the quad, s along v0->v1 and t along v0->v3.
+    auto at = [&](float s, float t) {
+      auto mix = [&](float a0, float a1, float a3) { return a0 + (a1 - a0) * s + (a3 - a0) * t; };
+      return SDL_Vertex{{mix(v[0].position.x, v[1].position.x, v[3].position.x),
+                         mix(v[0].position.y, v[1].position.y, v[3].position.y)},
+                        v[0].color,
+                        {mix(v[0].tex_coord.x, v[1].tex_coord.x, v[3].tex_coord.x),
+                         mix(v[0].tex_coord.y, v[1].tex_coord.y, v[3].tex_coord.y)}};
+    };
+    for (int j = 0; j < down; ++j)
+      for (int i = 0; i < across; ++i) {
+        const float s0 = float(i) / float(across), s1 = float(i + 1) / float(across);
+        const float t0 = float(j) / float(down), t1 = float(j + 1) / float(down);
+        vertices_.insert(vertices_.end(), {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)});
+      }
+  }
+  items_.push_back({layer, order, uint32_t(items_.size()), first, uint32_t(vertices_.size()) - first, texture});
 }
 
 void SpriteBatch::pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order) {
@@ -139,11 +175,12 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     // Indices point into the shared vertex array, so no vertex is copied here.
     for (; i < items_.size() && items_[i].texture == texture; ++i) {
       const int f = int(items_[i].firstVertex);
-      if (items_[i].vertexCount == 4) {
-        indices_.insert(indices_.end(), {f, f + 1, f + 2, f, f + 2, f + 3});
-      } else {
+      if (items_[i].vertexCount == 3) {
         indices_.insert(indices_.end(), {f, f + 1, f + 2});
+        continue;
       }
+      for (int q = f; q < f + int(items_[i].vertexCount); q += 4)
+        indices_.insert(indices_.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
     }
     if (SDL_RenderGeometry(renderer, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size())) != 0) {

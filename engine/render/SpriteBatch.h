@@ -69,7 +69,7 @@ class SpriteBatch {
     int order;
     uint32_t sequence;
     uint32_t firstVertex;
-    uint32_t vertexCount;  // 3 or 4
+    uint32_t vertexCount;  // 3 (a triangle) or 4 per quad (large quads are split)
     SDL_Texture* texture;
   };
 

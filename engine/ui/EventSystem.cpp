@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/render/ActiveComponents.h"
-#include "engine/render/Letterbox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +24,13 @@ std::vector<Button*> interactableButtons(const World& world) {
   std::erase_if(out, [](const Button* b) { return !b->isInteractable(); });
   return out;
 }
+
+// Canvases lay out on whole units; a screen in reference pixels is rounded to them.
+glm::ivec2 layoutSize(glm::vec2 screenSize) {
+  return {std::max(1, int(std::lround(screenSize.x))), std::max(1, int(std::lround(screenSize.y)))};
+}
+
+glm::vec2 screenOf(const World& world) { return world.service<InputState>() ? world.service<InputState>()->screenSize : glm::vec2(1280.f, 720.f); }
 }  // namespace
 
 EventSystem* EventSystem::current(const World& world) {
@@ -42,7 +49,8 @@ void EventSystem::onCreate() {
   if (SceneObject* first = firstSelected.get()) selected_.reset(first);
 }
 
-Button* EventSystem::buttonAt(glm::vec2 screen) const {
+Button* EventSystem::buttonAt(glm::vec2 screen, glm::vec2 screenSizeRef) const {
+  const glm::ivec2 screenSize = layoutSize(screenSizeRef);
   std::vector<Button*> buttons = interactableButtons(world());
   // Later objects draw on top, so search from the end.
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
@@ -57,22 +65,15 @@ Button* EventSystem::buttonAt(glm::vec2 screen) const {
   return nullptr;
 }
 
-glm::vec2 EventSystem::toScreen(glm::vec2 pointer) const {
-  // The pointer arrives in reference pixels of the letterboxed view (as the touch controls
-  // use it); canvases are laid out over the whole window, so go back to window pixels.
-  Letterbox box = Letterbox::fit(screenSize.x, screenSize.y);
-  return {static_cast<float>(box.viewport.x) + pointer.x * box.scale,
-          static_cast<float>(box.viewport.y) + pointer.y * box.scale};
-}
-
 bool EventSystem::takesPress(const World& world, glm::vec2 pointer) {
   const EventSystem* events = current(world);
-  return events && events->buttonAt(events->toScreen(pointer)) != nullptr;
+  return events && events->buttonAt(pointer, screenOf(world)) != nullptr;
 }
 
 void EventSystem::navigate(glm::vec2 dir) {
   std::vector<Button*> buttons = interactableButtons(world());
   if (buttons.empty()) return;
+  const glm::ivec2 screenSize = layoutSize(screenOf(world()));
   SceneObject* from = selected_.get();
   Button* fromButton = from ? from->getComponent<Button>() : nullptr;
   if (!fromButton || !fromButton->isInteractable()) {
@@ -102,7 +103,9 @@ void EventSystem::navigate(glm::vec2 dir) {
 void EventSystem::onFrame() {
   InputState* input = world().service<InputState>();
   if (!input) return;
-  Button* over = buttonAt(toScreen(input->pointerPosition));
+  // Canvases are laid out over a screen of the pointer's own reference pixels: a uniform
+  // scale of the window, so no drawn frame is needed to find what the pointer is over.
+  Button* over = buttonAt(input->pointerPosition, input->screenSize);
   if (Button* old = hovered_.get(); old && old != over) old->hovered = false;
   hovered_.reset(over);
   if (over) over->hovered = true;

@@ -25,13 +25,9 @@ class EventSystem : public Component {
   // Any object, or null to clear.
   void setSelectedGameObject(SceneObject* object) { selected_.reset(object); }
 
-  // The window size in pixels the pointer position refers to (the renderer keeps it current).
-  glm::ivec2 screenSize{1280, 720};
-
-  // The interactable button drawn topmost at window pixel `screen`, or null.
-  Button* buttonAt(glm::vec2 screen) const;
-  // The window pixel of a pointer position (reference pixels, as InputState has it).
-  glm::vec2 toScreen(glm::vec2 pointer) const;
+  // The interactable button drawn topmost at `screen`, in reference pixels of a screen of
+  // `screenSize` reference pixels (the pointer's own coordinates, ScreenSpace), or null.
+  Button* buttonAt(glm::vec2 screen, glm::vec2 screenSize) const;
   // True when a press at pointer position `pointer` lands on an interactable button of the
   // world's current event system: the interface takes it, and the game's own buttons do not
   // see it.

@@ -2,8 +2,8 @@
 
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
+#include "engine/input/ScreenSpace.h"
 #include "engine/input/TouchControls.h"
-#include "engine/render/Letterbox.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -76,7 +76,6 @@ void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
   std::vector<const Canvas*> canvases;
   auto* registry = r.world().service<ActiveComponents>();
   if (registry) {
-    for (EventSystem* e : registry->list<EventSystem>()) e->screenSize = {width, height};
     for (const Canvas* c : registry->list<Canvas>()) {
       const SceneObject& o = c->object();
       // One canvas per object; nested canvases are drawn with the tree that holds them.
@@ -109,11 +108,11 @@ void UiSystem::drawSprite(RenderSystem& r, const std::string& name, const SDL_FR
 }
 
 void UiSystem::drawTouchControls(RenderSystem& r, int width, int height) {
-  // The controls live in reference pixels of the letterboxed view, as the fingers do.
-  Letterbox box = Letterbox::fit(width, height);
+  // The controls live in reference pixels of the screen, as the fingers do.
+  const ScreenSpace screen = ScreenSpace::of(width, height);
   auto toWindow = [&](glm::vec2 centre, glm::vec2 size) {
-    return SDL_FRect{box.viewport.x + (centre.x - size.x * 0.5f) * box.scale,
-                     box.viewport.y + (centre.y - size.y * 0.5f) * box.scale, size.x * box.scale, size.y * box.scale};
+    return SDL_FRect{(centre.x - size.x * 0.5f) * screen.scale, (centre.y - size.y * 0.5f) * screen.scale,
+                     size.x * screen.scale, size.y * screen.scale};
   };
   // The service lists the active controls, so no walk over the scene is needed.
   TouchControls* service = r.world().service<TouchControls>();
@@ -121,13 +120,14 @@ void UiSystem::drawTouchControls(RenderSystem& r, int width, int height) {
   for (TouchControl* control : service->controls()) {
     if (!control->isActiveAndEnabled() || !control->isShown()) continue;
     if (auto* stick = dynamic_cast<OnScreenJoystick*>(control)) {
-      drawSprite(r, stick->backgroundSprite, toWindow(stick->center, stick->size), SDL_Color{255, 255, 255, 200});
+      const glm::vec2 centre = stick->placedCenter(screen.size);
+      drawSprite(r, stick->backgroundSprite, toWindow(centre, stick->size), SDL_Color{255, 255, 255, 200});
       glm::vec2 knob = stick->size * 0.45f;
-      drawSprite(r, stick->knobSprite, toWindow(stick->center + stick->knobOffset(), knob),
-                 SDL_Color{255, 255, 255, 230});
+      drawSprite(r, stick->knobSprite, toWindow(centre + stick->knobOffset(), knob), SDL_Color{255, 255, 255, 230});
     } else if (auto* button = dynamic_cast<OnScreenButton*>(control)) {
       Uint8 a = button->isPressed() ? 255 : 200;
-      drawSprite(r, button->currentSprite(), toWindow(button->center, button->size), SDL_Color{255, 255, 255, a});
+      drawSprite(r, button->currentSprite(), toWindow(button->placedCenter(screen.size), button->size),
+                 SDL_Color{255, 255, 255, a});
     }
   }
 }
@@ -192,8 +192,10 @@ void UiSystem::drawLabel(RenderSystem& r, const TextLabel& label, const SDL_FRec
 }
 
 void UiSystem::drawScreenTexts(RenderSystem& r, ActiveComponents& registry) {
-  const SDL_Rect& port = r.letterbox().viewport;
-  float scale = r.letterbox().scale;
+  // View-space positions are 0..1 of the whole output; offsets and font sizes scale as a
+  // 1280x720 canvas does, so a label stays the size of the canvas icons next to it.
+  const float width = float(r.view().pixelWidth), height = float(r.view().pixelHeight);
+  const float scale = std::min(width / 1280.f, height / 720.f);
   std::vector<ScreenText*> labels = registry.list<ScreenText>();
   // One label per object, as a label is looked up by its object.
   std::erase_if(labels, [](ScreenText* t) { return t->text.empty() || t->object().getComponent<ScreenText>() != t; });
@@ -202,8 +204,8 @@ void UiSystem::drawScreenTexts(RenderSystem& r, ActiveComponents& registry) {
                    [](ScreenText* a, ScreenText* b) { return a->object().position().z < b->object().position().z; });
   for (ScreenText* t : labels) {
     glm::vec3 p = t->object().position();
-    float x = float(port.x) + p.x * float(port.w) + t->pixelOffset.x * scale;
-    float y = float(port.y) + (1.f - p.y) * float(port.h) - t->pixelOffset.y * scale;
+    float x = p.x * width + t->pixelOffset.x * scale;
+    float y = (1.f - p.y) * height - t->pixelOffset.y * scale;
     // A zero-width box at the point: alignment then decides which way the text runs from it.
     drawLabel(r, *t, SDL_FRect{x, y, 0.f, 0.f}, 0, false, scale, 1.f);
   }

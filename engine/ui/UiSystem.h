@@ -20,7 +20,7 @@ class World;
 // Draws the user interface over the world each frame: view-space labels first, then every
 // canvas in sorting order, each object's image and text in its rectangle with the alpha of its
 // canvas groups, children over parents. Canvases, labels and event systems come from the
-// world's ActiveComponents. Keeps the event systems told the window size.
+// world's ActiveComponents.
 class UiSystem final : public RenderOverlay {
  public:
   // Registers itself with `renderer`; `fonts` must outlive it. Images are rasterised from the

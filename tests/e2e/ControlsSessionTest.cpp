@@ -157,7 +157,7 @@ TEST_F(Session, GameSceneHasSoundMusicAndTouchControls) {
   ASSERT_NE(fire, nullptr);
   session.input().beginFrame();
   session.input().sawTouch = true;
-  session.input().setFinger(1, fire->center, true);
+  session.input().setFinger(1, fire->placedCenter(session.input().screenSize), true);
   session.frame(1.0 / 60);
   EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
   EXPECT_TRUE(fire->isShown());
@@ -197,15 +197,15 @@ TEST_F(Session, AClickOnAnOnScreenControlIsThatControlsAlone) {
     if (auto* b = dynamic_cast<engine::OnScreenButton*>(c)) (b->buttonName == "Fire1" ? fire : other) = b;
   ASSERT_NE(fire, nullptr);
   ASSERT_NE(other, nullptr);
-  // The controls live in reference pixels, which are window pixels of a 1280x720 window.
-  mouse(other->center, true);
+  // The controls are placed in reference pixels, which are window pixels of a 1280x720 window.
+  mouse(other->placedCenter(), true);
   EXPECT_TRUE(other->isPressed());
   EXPECT_FALSE(session.input().getButton("Fire1")) << "the mouse binding does not see it";
   EXPECT_FALSE(session.input().getTouchButton("Fire1"));
-  mouse(other->center, false);
+  mouse(other->placedCenter(), false);
   // The fire button fires through itself.
-  mouse(fire->center, true);
+  mouse(fire->placedCenter(), true);
   EXPECT_TRUE(session.input().getTouchButtonDown("Fire1"));
   EXPECT_FALSE(session.input().getButton("Fire1"));
-  mouse(fire->center, false);
+  mouse(fire->placedCenter(), false);
 }

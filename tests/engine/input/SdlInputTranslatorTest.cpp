@@ -115,7 +115,7 @@ TEST_F(Translator, ATapBetweenFramesIsStillSeen) {
 }
 
 TEST_F(Translator, MouseAndFingersInReferenceCoordinates) {
-  sdl.setWindowSize(640, 360);  // half the reference size
+  sdl.setWindowSize(640, 360);  // half the reference size of a 16:9 screen
   frame();
   sdl.handle(mouseButton(true, 100, 50));
   EXPECT_EQ(input.pointerPosition, glm::vec2(200, 100));
@@ -138,9 +138,20 @@ TEST_F(Translator, MouseAndFingersInReferenceCoordinates) {
   EXPECT_EQ(input.fingers().size(), 1u);
   EXPECT_FALSE(input.getButton("Fire1")) << "a touch is not a mouse click";
 
-  sdl.setMapping([](glm::vec2 p) { return p + glm::vec2(1, 2); });
-  sdl.handle(finger(SDL_FINGERMOTION, 3, 0.f, 0.f));
-  EXPECT_EQ(input.fingers()[0].position, glm::vec2(1, 2));
+  EXPECT_EQ(input.screenSize, glm::vec2(1280, 720));
+
+  // A 21:9 window: 720 reference pixels high and 1680 across, the right edge at 1680.
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = 2520;
+  resize.window.data2 = 1080;
+  sdl.handle(resize);
+  EXPECT_EQ(input.screenSize, glm::vec2(1680, 720));
+  sdl.handle(finger(SDL_FINGERMOTION, 3, 1.f, 0.5f));
+  EXPECT_EQ(input.fingers()[0].position, glm::vec2(1680, 360));
+  sdl.handle(mouseButton(true, 1260, 540));
+  EXPECT_EQ(input.pointerPosition, glm::vec2(840, 360));
 }
 
 TEST_F(Translator, FocusLossReleasesEverything) {

@@ -268,3 +268,30 @@ TEST_F(Controls, APressOnAControlDoesNotReachTheMouseBindings) {
   frame([&] { mouse(SDL_MOUSEBUTTONDOWN, {640, 100}); });
   EXPECT_TRUE(input.getButtonDown("Fire1")) << "away from the controls the mouse fires";
 }
+
+TEST_F(Controls, AnchoredControlsKeepToTheirEdgeOnAnyScreen) {
+  // The fire button 180 pixels in from the bottom-right corner.
+  fire->anchor = {1, 1};
+  fire->center = {-180, -160};
+  struct Case {
+    glm::vec2 screen;
+    glm::vec2 expectedCentre;
+  };
+  const Case cases[] = {{{1280, 720}, {1100, 560}}, {{1680, 720}, {1500, 560}}, {{960, 720}, {780, 560}}};
+  int finger = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen.x);
+    input.screenSize = c.screen;
+    frame();
+    EXPECT_EQ(fire->placedCenter(), c.expectedCentre);
+    frame([&] { input.setFinger(finger, c.expectedCentre, true); });
+    EXPECT_TRUE(input.getTouchButton("Fire1"));
+    frame([&] { input.setFinger(finger, c.expectedCentre, false); });
+    ++finger;
+    // Where the button sat on a 16:9 screen is empty on the others.
+    frame([&] { input.setFinger(finger, {1100, 560}, true); });
+    EXPECT_EQ(input.getTouchButton("Fire1"), c.screen.x == 1280);
+    frame([&] { input.setFinger(finger, {1100, 560}, false); });
+    ++finger;
+  }
+}

@@ -3,6 +3,8 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 
+#include <glm/common.hpp>
+
 using Queries = PhysicsFixture;
 
 TEST_F(Queries, LinecastFindsTheNearestColliderOnTheMaskedLayers) {
@@ -108,4 +110,44 @@ TEST_F(Queries, BadContentGivesOneErrorEachAndTheGameGoesOn) {
   EXPECT_TRUE(world.log.contains("BoxCollider2D on 'Flat'"));
   EXPECT_NEAR(stray->position().y, 0.5f, 0.05f);  // collides as the default layer
   EXPECT_LT(bare->position().y, -10.f);           // falls, touching nothing
+}
+
+// The outlines for drawing are what the simulation holds: world corners of a scaled, offset box
+// on a moving body, a circle's world centre and radius, and the trigger flag.
+TEST_F(Queries, OutlinesAreTheSimulatedShapesInWorldUnits) {
+  engine::SceneObject* crate = make("Crate", 3, 1);
+  crate->setLocalScale({2.f, 1.f, 1.f});
+  auto* b = box(crate, {1, 1});
+  b->offset = {0.5f, 0.f};
+  body(crate)->gravityScale = 0.f;
+  on(crate);
+  engine::SceneObject* zone = make("Zone", -4, 2);
+  auto* circle = zone->addComponent<engine::CircleCollider2D>();
+  circle->radius = 1.5f;
+  circle->isTrigger = true;
+  on(zone);
+  steps(1);
+
+  const auto outlines = physics->outlines();
+  ASSERT_EQ(outlines.size(), 2u);
+  for (const auto& o : outlines) {
+    if (o.collider == b) {
+      EXPECT_FALSE(o.isTrigger);
+      ASSERT_EQ(o.shape.kind, engine::ColliderShape2D::Kind::Polygon);
+      ASSERT_EQ(o.shape.points.size(), 4u);
+      glm::vec2 lo{1e9f}, hi{-1e9f};
+      for (glm::vec2 p : o.shape.points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+      EXPECT_NEAR(lo.x, 3.f, 1e-4f);  // centre 3 + 0.5 x 2, half width 1 x 2 / 2
+      EXPECT_NEAR(hi.x, 5.f, 1e-4f);
+      EXPECT_NEAR(lo.y, 0.5f, 1e-4f);
+      EXPECT_NEAR(hi.y, 1.5f, 1e-4f);
+    } else {
+      EXPECT_EQ(o.collider, circle);
+      EXPECT_TRUE(o.isTrigger);
+      ASSERT_EQ(o.shape.kind, engine::ColliderShape2D::Kind::Circle);
+      EXPECT_NEAR(o.shape.center.x, -4.f, 1e-4f);
+      EXPECT_NEAR(o.shape.center.y, 2.f, 1e-4f);
+      EXPECT_NEAR(o.shape.radius, 1.5f, 1e-4f);
+    }
+  }
 }

@@ -9,6 +9,8 @@
 
 #include "app/GameSession.h"
 #include "engine/input/OnScreenJoystick.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/platform/DebugView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/SpriteRenderer.h"
@@ -241,19 +243,61 @@ TEST_F(GameFrames, OnScreenControlsAreDrawnWhereTheyTakeTouchesAndCanBeHidden) {
   engine::OnScreenJoystick* stick = world().findComponent<engine::OnScreenJoystick>();
   ASSERT_NE(stick, nullptr);
   // At 1280x720 reference pixels are window pixels.
-  SDL_Rect area{int(stick->center.x - stick->size.x / 2), int(stick->center.y - stick->size.y / 2), int(stick->size.x),
+  const glm::vec2 centre = stick->placedCenter();
+  SDL_Rect area{int(centre.x - stick->size.x / 2), int(centre.y - stick->size.y / 2), int(stick->size.x),
                 int(stick->size.y)};
   SDL_Rect changed = differingPixels(hidden, shown, area);
   EXPECT_GT(changed.w, stick->size.x * 0.8f);
   EXPECT_GT(changed.h, stick->size.y * 0.8f);
   // A finger on the joystick moves the knob it draws.
   session.input().beginFrame();
-  session.input().setFinger(1, stick->center + glm::vec2(60.f, 0.f), true);
+  session.input().setFinger(1, centre + glm::vec2(60.f, 0.f), true);
   session.frame(1.0 / 60.0);
   EXPECT_GT(session.input().getTouchAxis("Horizontal"), 0.5f);
   PixelImage dragged = frame();
   SDL_Rect moved = differingPixels(shown, dragged, area);
-  EXPECT_GT(moved.x + moved.w, int(stick->center.x) + 40);
+  EXPECT_GT(moved.x + moved.w, int(centre.x) + 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFrames, DebugViewDrawsCollidersCameraBoundsAndStatus) {
+  engine::DebugView& debug = session.graphics()->debugView();
+  auto exactly = [](SDL_Color c) {
+    return [c](uint32_t p) {
+      return PixelImage::red(p) == c.r && PixelImage::green(p) == c.g && PixelImage::blue(p) == c.b;
+    };
+  };
+  const SDL_Rect whole{0, 0, 1280, 720};
+  const SDL_Color colours[] = {DebugView::kSolidColour, DebugView::kTriggerColour, DebugView::kBoundsColour,
+                               DebugView::kDeadZoneColour};
+  PixelImage off = frame();
+  for (SDL_Color c : colours) EXPECT_EQ(countPixels(off, whole, exactly(c)), 0);
+
+  debug.enabled = true;
+  PixelImage on = frame();
+  // Ground and walls are solid, the zoom region a trigger; bounds and dead zone come from the
+  // camera's follow settings.
+  for (SDL_Color c : colours) EXPECT_GT(countPixels(on, whole, exactly(c)), 100) << int(c.r) << "," << int(c.g);
+  // The dead zone is centred on the camera: xMargin and yMargin 1 unit, 72 pixels a unit.
+  Camera* camera = Camera::main(world());
+  glm::vec3 centre = camera->worldToScreenPoint(camera->object().position());
+  SDL_Rect around{int(centre.x) - 80, int(centre.y) - 80, 160, 160};
+  SDL_Rect inside{int(centre.x) - 60, int(centre.y) - 60, 120, 120};
+  const auto deadZone = exactly(DebugView::kDeadZoneColour);
+  EXPECT_GT(countPixels(on, around, deadZone), 4 * 100);
+  EXPECT_EQ(countPixels(on, inside, deadZone), 0);
+
+  // The status line counts every object and every collider the physics world holds.
+  int objects = 0;
+  world().forEachObject([&](SceneObject&) { ++objects; });
+  const size_t colliders = world().require<PhysicsWorld2D>().outlines().size();
+  EXPECT_NE(debug.statusLine().find(std::to_string(objects) + " objects"), std::string::npos) << debug.statusLine();
+  EXPECT_NE(debug.statusLine().find(std::to_string(colliders) + " colliders"), std::string::npos);
+  EXPECT_NE(debug.statusLine().find("fps"), std::string::npos);
+  on.savePng(std::string(VELORRA_SHOT_OUT) + "/debug-view.png", world().log);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/Texture.h"
+
+#include <cmath>
 
 namespace engine::test {
 namespace {
@@ -229,6 +232,54 @@ TEST_F(SpriteBatchTest, TrianglesAndScreenQuadsUseTheirOwnCoordinates) {
   EXPECT_EQ(ink.y, 20);
   EXPECT_EQ(ink.w, 40);
   EXPECT_EQ(ink.h, 30);
+}
+
+// Large screen quads (a panel at 1080 pixels and more) fill their whole rectangle on the
+// software target, scaled or not, with every texel where it belongs.
+TEST(SpriteBatchLargeQuads, FillTheirRectangleExactly) {
+  struct Case {
+    int textureW, textureH;
+    SDL_FRect dest;
+  };
+  const Case cases[] = {
+      {1016, 760, {40, 30, 1011, 756}},     // below the size that used to tear
+      {1024, 760, {40, 30, 1020.8f, 758}},  // the game-over panel at 1050 pixels high
+      {1400, 1040, {10, 5, 1390, 1030}},
+      {2048, 512, {0, 200, 1400, 300}},
+  };
+  Log log;
+  log.echo = false;
+  auto target = RenderTarget::createOffscreen(log, 1400, 1100);
+  ASSERT_NE(target, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.textureW << "x" << c.textureH);
+    // Left half red, right half blue: a torn quad shows the wrong colour or none.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.textureW, c.textureH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Rect left{0, 0, c.textureW / 2, c.textureH}, right{c.textureW / 2, 0, c.textureW - c.textureW / 2, c.textureH};
+    SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+    SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+    auto texture = Texture::fromSurface(target->renderer(), surface, log);
+    SDL_FreeSurface(surface);
+    ASSERT_NE(texture, nullptr);
+    target->clear({0, 0, 0, 255});
+    SpriteBatch batch{log};
+    batch.begin(View2D{});
+    batch.drawScreenTexture(texture.get(), c.dest);
+    batch.end(target->renderer());
+    const PixelImage image = target->readPixels();
+    const int x0 = int(std::ceil(c.dest.x)) + 1, x1 = int(c.dest.x + c.dest.w) - 2;
+    const int y0 = int(std::ceil(c.dest.y)) + 1, y1 = int(c.dest.y + c.dest.h) - 2;
+    const float middle = c.dest.x + c.dest.w * 0.5f;
+    int wrong = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (std::fabs(float(x) + 0.5f - middle) < 2.f) continue;
+        const bool expectRed = float(x) + 0.5f < middle;
+        wrong += expectRed ? !isRed(image.at(x, y)) : !isBlue(image.at(x, y));
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(SpriteBatchTest, EndWithoutRendererDropsTheQueueWithAnError) {

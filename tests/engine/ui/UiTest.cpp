@@ -248,6 +248,13 @@ TEST_F(Ui, ClickSelectsTheButtonBeforeItsActionsRun) {
   ASSERT_EQ(probe->calls, std::vector<std::string>{"selected Upgrade"});
   EXPECT_EQ(events->currentSelectedGameObject()->parent()->name, "Lvl5");
 
+  // A click shorter than a frame: pressed and released before the frame runs.
+  input.setPointerButton(true);
+  input.setPointerButton(false);
+  frame();
+  ASSERT_EQ(probe->calls.size(), 2u);
+  probe->calls.pop_back();
+
   // Press on one button, release on the other: no click.
   input.setPointerButton(true);
   frame();
@@ -340,6 +347,32 @@ TEST_F(Ui, KeyboardNavigationMovesBetweenButtons) {
   frame();
   frame();
   EXPECT_EQ(events->currentSelectedGameObject()->name, "Below");
+}
+
+TEST_F(Ui, PointerFindsButtonsAnchoredToTheEdgeOfAnyScreen) {
+  // A button 100 units in from the right edge, centred vertically; no frame is ever drawn.
+  SceneObject* canvas = makeCanvas(world);
+  world.createObject("Events")->addComponent<EventSystem>();
+  auto* events = EventSystem::current(world);
+  Button* button = addRect(world, canvas, "Edge", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 0}, {100, 100})
+                       ->object()
+                       .addComponent<Button>();
+  world.findPath("Canvas/Edge")->addComponent<Image>();
+  struct Case {
+    glm::vec2 screen;  // reference pixels, 720 high
+    float buttonX;     // where the button is drawn
+  };
+  const Case cases[] = {{{1280, 720}, 1180}, {{1680, 720}, 1580}, {{960, 720}, 885}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen.x);
+    EXPECT_EQ(events->buttonAt({c.buttonX, 360}, c.screen), button);
+    EXPECT_EQ(events->buttonAt({c.buttonX - 80, 360}, c.screen), nullptr);
+  }
+  // The event system reads the screen from the input state.
+  input.screenSize = {1680, 720};
+  input.pointerPosition = {1580, 360};
+  frame();
+  EXPECT_TRUE(button->hovered);
 }
 
 }  // namespace
