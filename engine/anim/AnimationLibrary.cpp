@@ -57,7 +57,7 @@ const AnimationClip* AnimationLibrary::clip(const std::string& name) {
     return nullptr;
   }
   try {
-    auto c = std::make_unique<AnimationClip>(AnimationClip::fromJson(readJson(path), name, path));
+    auto c = std::make_unique<AnimationClip>(AnimationClip::fromJson(readJson(path), name, path, world_));
     return (clips_[name] = std::move(c)).get();
   } catch (const std::exception& e) {
     reportOnce("clip:" + name, e.what());
@@ -88,7 +88,8 @@ const AnimatorController* AnimationLibrary::controller(const std::string& name) 
 }
 
 void AnimationLibrary::addClipText(const std::string& name, const std::string& json) {
-  clips_[name] = std::make_unique<AnimationClip>(AnimationClip::fromJson(nlohmann::json::parse(json), name, name));
+  clips_[name] =
+      std::make_unique<AnimationClip>(AnimationClip::fromJson(nlohmann::json::parse(json), name, name, world_));
 }
 
 void AnimationLibrary::addControllerText(const std::string& name, const std::string& json) {
