@@ -123,8 +123,10 @@ void resolveField(AnimationClip::Curve& curve, const TypeInfoBase& type, const s
 
 AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string& name, const std::string& file,
                                       World& world) {
+  // The file names the clip; errors in a curve also name the component type it animates.
+  std::string curveComponent;
   auto fail = [&](const std::string& where, const std::string& what) -> ContentError {
-    return ContentError(file, "", "clip '" + name + "'", where, what);
+    return ContentError(file, "", curveComponent, where, what);
   };
   if (!j.is_object()) throw fail("file", "expected an object");
   for (auto it = j.begin(); it != j.end(); ++it)
@@ -151,6 +153,7 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
       if (c.contains("component")) {
         if (!c["component"].is_string()) throw fail(where + ".component", "expected a component type name");
         std::string typeName = c["component"].get<std::string>();
+        curveComponent = typeName;
         const TypeInfoBase* type = world.types.find(typeName);
         if (!type) throw fail(where + ".component", "unknown component type '" + typeName + "'");
         try {
@@ -194,6 +197,7 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
       std::stable_sort(curve.keys.begin(), curve.keys.end(),
                        [](const Key& a, const Key& b) { return a.time < b.time; });
       clip.curves.push_back(std::move(curve));
+      curveComponent.clear();
     }
   }
   if (j.contains("events")) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -220,6 +222,33 @@ TEST_F(Anim, ClipPlayerPlaysStopsAndFiresEvents) {
   EXPECT_FALSE(player->addClip("NoSuchClip"));
   player->Stop();
   EXPECT_FALSE(player->isPlaying());
+}
+
+// The content check reads every file once and names each one that does not fit.
+TEST_F(Anim, CheckAllNamesEveryFileThatDoesNotFit) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("velorra-anim-check-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "animations" / "more");
+  auto write = [&](const fs::path& file, const char* text) { std::ofstream(root / "animations" / file) << text; };
+  write("Glow.anim.json", R"({"curves": [{"component": "Lantern", "field": "glow", "keys": [[0, 1]]}]})");
+  write("more/Glow.anim.json", R"({"curves": []})");
+  write("Flicker.anim.json", R"({"curves": [{"component": "Lamp", "field": "glow", "keys": [[0, 1]]}]})");
+  write("Broken.anim.json", "{");
+  write("Lamp.controller.json", R"({"states": [{"name": "On", "clip": "Glow"}, {"name": "Off", "clip": "Dark"}]})");
+  write("notes.txt", "not animation content");
+  AnimationLibrary onDisk(world, root.string());
+  std::size_t files = 0;
+  std::vector<std::string> problems = onDisk.checkAll(&files);
+  EXPECT_EQ(files, 5u);
+  ASSERT_EQ(problems.size(), 4u);
+  std::string all;
+  for (const std::string& p : problems) all += p + "\n";
+  for (const char* says : {"Flicker.anim.json, component 'Lamp', field 'curves[0].component': "
+                           "unknown component type 'Lamp'",
+                           "Broken.anim.json", "same name as", "state 'Off' plays clip 'Dark', which does not exist"})
+    EXPECT_NE(all.find(says), std::string::npos) << says << " in\n" << all;
+  fs::remove_all(root);
 }
 
 class AnimatorTest : public Anim {
