@@ -16,13 +16,13 @@ class World;
 // A keyframed animation of an object and its children, read from a content file:
 //   {"length": 0.5, "loop": false,
 //    "curves": [{"path": "Body", "field": "position.y", "keys": [[0, 0], [0.25, 0.4], [0.5, 0]]},
-//               {"path": "Body", "component": "SpriteRenderer", "field": "color.a", "keys": [[0, 1], [0.5, 0]]}],
+//               {"path": "Lamp", "component": "Lantern", "field": "tint.a", "keys": [[0, 1], [0.5, 0]]}],
 //    "events": [{"time": 0.5, "operation": "Spawn", "argument": 1}]}
 // `path` is a child path below the animated object ("" for itself). A curve with a `component`
 // animates a field of the object's first component of that type, through the type's reflection:
-// a numeric channel ("alpha" of a float field, "color.a", "offset.x") eases linearly between keys;
-// any other field ("sprite", "flipX", a whole "color") holds each key, read by the field's codec,
-// until the next. A curve without a component animates the object itself: position.x/y/z,
+// a number field ("alpha") or a numeric channel of one ("tint.a", "offset.x") eases linearly
+// between keys; any other field (a name, a flag, a whole colour) holds each key, read by the
+// field's codec, until the next. A curve without a component animates the object itself: position.x/y/z,
 // rotation (z degrees), scale (uniform), scale.x/y/z (local transform, eased) and active (held).
 class AnimationClip {
  public:

@@ -191,7 +191,8 @@ class TypeInfo final : public TypeInfoBase {
         FieldCodec<V>::channel(static_cast<T&>(c).*member, i) = value;
       };
     }
-    if constexpr (!IsRefField<V>::value && !IsListField<V>::value && std::is_copy_assignable_v<V>) {
+    if constexpr (!IsRefField<V>::value && !IsListField<V>::value && std::is_default_constructible_v<V> &&
+                  std::is_copy_assignable_v<V>) {
       f.decodeAssign = [member](const nlohmann::json& j, LoadContext& ctx) -> FieldAssign {
         V value{};
         FieldCodec<V>::read(j, value, ctx);
