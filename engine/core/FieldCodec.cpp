@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +27,12 @@ std::string jsonKind(const nlohmann::json& j) {
     default:
       return "an unknown value";
   }
+}
+
+bool fitsInt(const nlohmann::json& j) {
+  if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(INT32_MAX);
+  long long x = j.get<long long>();
+  return x >= INT32_MIN && x <= INT32_MAX;
 }
 
 SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx) {
@@ -85,9 +92,8 @@ Value valueFromJson(const nlohmann::json& j) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
   if (j.is_number_integer()) {
-    long long x = j.get<long long>();
-    if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer argument out of range");
-    return static_cast<int>(x);
+    if (!fitsInt(j)) throw FieldError("integer argument out of range");
+    return static_cast<int>(j.get<long long>());
   }
   if (j.is_number()) return j.get<float>();
   if (j.is_string()) return j.get<std::string>();
@@ -95,9 +101,8 @@ Value valueFromJson(const nlohmann::json& j) {
     std::vector<int> list;
     for (const auto& e : j) {
       if (!e.is_number_integer()) throw FieldError("expected a list of integers as the argument");
-      long long x = e.get<long long>();
-      if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer argument out of range");
-      list.push_back(static_cast<int>(x));
+      if (!fitsInt(e)) throw FieldError("integer argument out of range");
+      list.push_back(static_cast<int>(e.get<long long>()));
     }
     return list;
   }

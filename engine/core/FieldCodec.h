@@ -28,6 +28,8 @@ template <class V, class Enable = void>
 struct FieldCodec;
 
 std::string jsonKind(const nlohmann::json& j);
+// Whether an integer JSON value fits an int (values past 2^63 included).
+bool fitsInt(const nlohmann::json& j);
 std::string objectPathOf(const SceneObject* object);
 SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx);
 // Defined in SceneObject.h.
@@ -51,9 +53,8 @@ template <>
 struct FieldCodec<int> {
   static void read(const nlohmann::json& j, int& v, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer, got " + jsonKind(j));
-    long long x = j.get<long long>();
-    if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range");
-    v = static_cast<int>(x);
+    if (!fitsInt(j)) throw FieldError("integer out of range");
+    v = static_cast<int>(j.get<long long>());
   }
   static nlohmann::json write(const int& v) { return v; }
 };

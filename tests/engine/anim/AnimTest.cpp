@@ -163,6 +163,10 @@ TEST_F(Anim, ClipFilesThatDoNotFitNameTheCurveAndTheName) {
       {R"({"curves": [{"field": "scale", "compnent": "Lantern", "keys": [[0, 1]]}]})", "curves[0].compnent", "unknown"},
       {R"({"events": [{"time": 1}]})", "events[0]", "operation"},
       {R"({"events": [{"time": 1, "operation": "Hurt", "argument": 10000000000}]})", "events[0].argument", "range"},
+      {R"({"events": [{"time": 1, "operation": "Hurt", "argument": [18446744073709551615]}]})", "events[0].argument",
+       "range"},
+      {R"({"curves": [{"component": "Lantern", "field": "level", "keys": [[0, 18446744073709551615]]}]})",
+       "curves[0].keys[0]", "range"},
       {R"({"length": "long"})", "length", "number"},
       {R"({"lenght": 1})", "lenght", "unknown"},
   };
