@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 
@@ -80,15 +81,10 @@ void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World
                         std::to_string(frame));
         continue;
       }
+      // parse() checked that the one argument key holds its named type.
       engine::Value arg;
-      if (s.contains("float"))
-        arg = s["float"].get<float>();
-      else if (s.contains("int"))
-        arg = s["int"].get<int>();
-      else if (s.contains("string"))
-        arg = s["string"].get<std::string>();
-      else if (s.contains("bool"))
-        arg = s["bool"].get<bool>();
+      for (const char* k : {"float", "int", "string", "bool"})
+        if (s.contains(k)) arg = engine::valueFromJson(s[k]);
       world.sendMessage(*target, message, arg);
     }
   }

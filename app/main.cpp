@@ -7,6 +7,7 @@
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
 
@@ -15,7 +16,7 @@ namespace {
 void usage() {
   std::puts(
       "usage: velorra [--headless] [options]\n"
-      "       velorra check            validate every scene and template\n"
+      "       velorra check            validate every scene, template and animation file\n"
       "options:\n"
       "  --scene NAME        scene to start (default: the first of project.json)\n"
       "  --frames N          frames to run headless (default 600)\n"
@@ -314,8 +315,16 @@ int main(int argc, char** argv) {
     if (a.check) {
       // Each problem is an error line of the log, and so echoed.
       auto problems = session.content().checkAll(session.world());
-      std::printf("velorra check: %zu scenes, %zu templates, %zu problems\n", session.content().sceneNames().size(),
-                  session.content().templateNames().size(), problems.size());
+      // Clips resolve their component types through the registered types, as in a run.
+      session.openAnimationOnly();
+      std::size_t animationFiles = 0;
+      for (std::string& p : session.world().require<engine::AnimationLibrary>().checkAll(&animationFiles)) {
+        session.world().log.error(p);
+        problems.push_back(std::move(p));
+      }
+      std::printf("velorra check: %zu scenes, %zu templates, %zu animation files, %zu problems\n",
+                  session.content().sceneNames().size(), session.content().templateNames().size(), animationFiles,
+                  problems.size());
       return problems.empty() ? 0 : 1;
     }
     return a.headless ? runHeadless(a, session) : runWindowed(a, session);

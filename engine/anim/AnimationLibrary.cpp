@@ -55,7 +55,7 @@ const AnimationClip* AnimationLibrary::clip(const std::string& name) {
     return nullptr;
   }
   try {
-    auto c = std::make_unique<AnimationClip>(AnimationClip::fromJson(readJson(path), name, path));
+    auto c = std::make_unique<AnimationClip>(AnimationClip::fromJson(readJson(path), name, path, world_));
     return (clips_[name] = std::move(c)).get();
   } catch (const std::exception& e) {
     reportOnce("clip:" + name, e.what());
@@ -85,8 +85,52 @@ const AnimatorController* AnimationLibrary::controller(const std::string& name) 
   }
 }
 
+std::vector<std::string> AnimationLibrary::checkAll(std::size_t* files) {
+  std::vector<std::string> problems;
+  std::map<std::string, std::string> seen;  // "clip:Name" -> its first file
+  std::vector<AnimatorController> controllers;
+  std::size_t count = 0;
+  std::error_code ec;
+  fs::path dir = fs::path(root_) / "animations";
+  if (!root_.empty() && fs::is_directory(dir, ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it) {
+      if (!it->is_regular_file()) continue;
+      std::string file = it->path().filename().string();
+      auto stem = [&](const std::string& suffix) {
+        return file.size() > suffix.size() && file.ends_with(suffix) ? file.substr(0, file.size() - suffix.size())
+                                                                     : std::string();
+      };
+      std::string clipName = stem(".anim.json"), controllerName = stem(".controller.json");
+      if (clipName.empty() && controllerName.empty()) continue;
+      ++count;
+      std::string key = clipName.empty() ? "controller:" + controllerName : "clip:" + clipName;
+      if (auto [first, added] = seen.emplace(key, it->path().string()); !added) {
+        problems.push_back(it->path().string() + ": the same name as " + first->second + "; only one of them is used");
+        continue;
+      }
+      try {
+        nlohmann::json j = readJson(it->path().string());
+        if (!clipName.empty())
+          AnimationClip::fromJson(j, clipName, it->path().string(), world_);
+        else
+          controllers.push_back(AnimatorController::fromJson(j, controllerName, it->path().string()));
+      } catch (const std::exception& e) {
+        problems.push_back(e.what());
+      }
+    }
+  }
+  for (const AnimatorController& c : controllers)
+    for (const auto& state : c.states)
+      if (!state.clip.empty() && !seen.count("clip:" + state.clip) && !clips_.count(state.clip))
+        problems.push_back(seen.at("controller:" + c.name) + ": state '" + state.name + "' plays clip '" + state.clip +
+                           "', which does not exist");
+  if (files) *files = count;
+  return problems;
+}
+
 void AnimationLibrary::addClipText(const std::string& name, const std::string& json) {
-  clips_[name] = std::make_unique<AnimationClip>(AnimationClip::fromJson(nlohmann::json::parse(json), name, name));
+  clips_[name] =
+      std::make_unique<AnimationClip>(AnimationClip::fromJson(nlohmann::json::parse(json), name, name, world_));
 }
 
 void AnimationLibrary::addControllerText(const std::string& name, const std::string& json) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
@@ -27,6 +28,11 @@ class AnimationLibrary final : public Subsystem {
   const AnimationClip* clip(const std::string& name);
   const AnimatorController* controller(const std::string& name);
   bool hasClip(const std::string& name);
+
+  // Loads every clip and controller file of the content folder (velorra check). One line per
+  // problem: a file that does not load, a name found twice, a controller state whose clip is
+  // missing. `files` (optional) receives the number of files read.
+  std::vector<std::string> checkAll(std::size_t* files = nullptr);
 
   // In-memory content (tests); replaces a file of the same name. Throws ContentError.
   void addClipText(const std::string& name, const std::string& json);

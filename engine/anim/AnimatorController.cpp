@@ -13,7 +13,7 @@ const AnimatorController::State* AnimatorController::findState(const std::string
 AnimatorController AnimatorController::fromJson(const nlohmann::json& j, const std::string& name,
                                                 const std::string& file) {
   auto fail = [&](const std::string& where, const std::string& what) {
-    return ContentError(file, "", "controller '" + name + "'", where, what);
+    return ContentError(file, "", "", where, what);
   };
   if (!j.is_object()) throw fail("file", "expected an object");
   AnimatorController c;

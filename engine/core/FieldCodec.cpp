@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +27,12 @@ std::string jsonKind(const nlohmann::json& j) {
     default:
       return "an unknown value";
   }
+}
+
+bool fitsInt(const nlohmann::json& j) {
+  if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(INT32_MAX);
+  long long x = j.get<long long>();
+  return x >= INT32_MIN && x <= INT32_MAX;
 }
 
 SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx) {
@@ -79,6 +86,37 @@ void FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext&) {
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected a colour, got " + jsonKind(j));
   v = {readNumber(j, 0), readNumber(j, 1), readNumber(j, 2), j.size() == 4 ? readNumber(j, 3) : 1.f};
+}
+
+Value valueFromJson(const nlohmann::json& j) {
+  if (j.is_null()) return {};
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_integer()) {
+    if (!fitsInt(j)) throw FieldError("integer argument out of range");
+    return static_cast<int>(j.get<long long>());
+  }
+  if (j.is_number()) return j.get<float>();
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_array()) {
+    std::vector<int> list;
+    for (const auto& e : j) {
+      if (!e.is_number_integer()) throw FieldError("expected a list of integers as the argument");
+      if (!fitsInt(e)) throw FieldError("integer argument out of range");
+      list.push_back(static_cast<int>(e.get<long long>()));
+    }
+    return list;
+  }
+  throw FieldError("expected an argument of null, number, string, boolean or integer list, got " + jsonKind(j));
+}
+
+nlohmann::json valueToJson(const Value& v) {
+  if (auto* f = std::get_if<float>(&v)) return *f;
+  if (auto* i = std::get_if<int>(&v)) return *i;
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* b = std::get_if<bool>(&v)) return *b;
+  if (auto* l = std::get_if<std::vector<int>>(&v)) return *l;
+  if (auto* o = std::get_if<SceneObject*>(&v)) return *o ? nlohmann::json(objectPathOf(*o)) : nlohmann::json();
+  return nullptr;
 }
 
 void FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& v, LoadContext& ctx) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 
@@ -19,10 +22,14 @@ class Component;
 
 // Reads and writes one field type in content files and state dumps. Libraries add
 // specialisations for their own asset handles. read() throws FieldError with what was expected.
+// Numeric types also name their `channels` (the numbers animation eases between keys) and give
+// `channel(value, index)`, the number of channel `index`.
 template <class V, class Enable = void>
 struct FieldCodec;
 
 std::string jsonKind(const nlohmann::json& j);
+// Whether an integer JSON value fits an int (values past 2^63 included).
+bool fitsInt(const nlohmann::json& j);
 std::string objectPathOf(const SceneObject* object);
 SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx);
 // Defined in SceneObject.h.
@@ -46,9 +53,8 @@ template <>
 struct FieldCodec<int> {
   static void read(const nlohmann::json& j, int& v, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer, got " + jsonKind(j));
-    long long x = j.get<long long>();
-    if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range");
-    v = static_cast<int>(x);
+    if (!fitsInt(j)) throw FieldError("integer out of range");
+    v = static_cast<int>(j.get<long long>());
   }
   static nlohmann::json write(const int& v) { return v; }
 };
@@ -59,6 +65,9 @@ struct FieldCodec<float> {
     v = j.get<float>();
   }
   static nlohmann::json write(const float& v) { return v; }
+  // One channel, named by the field alone.
+  static constexpr std::array<const char*, 1> channels{""};
+  static float& channel(float& v, std::size_t) { return v; }
 };
 template <>
 struct FieldCodec<double> {
@@ -80,17 +89,23 @@ template <>
 struct FieldCodec<glm::vec2> {
   static void read(const nlohmann::json& j, glm::vec2& v, LoadContext&);
   static nlohmann::json write(const glm::vec2& v) { return {v.x, v.y}; }
+  static constexpr std::array<const char*, 2> channels{"x", "y"};
+  static float& channel(glm::vec2& v, std::size_t i) { return i == 0 ? v.x : v.y; }
 };
 template <>
 struct FieldCodec<glm::vec3> {
   static void read(const nlohmann::json& j, glm::vec3& v, LoadContext&);
   static nlohmann::json write(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+  static constexpr std::array<const char*, 3> channels{"x", "y", "z"};
+  static float& channel(glm::vec3& v, std::size_t i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 };
 // Colours: "#rrggbb", "#rrggbbaa" or [r, g, b, a] in 0..1.
 template <>
 struct FieldCodec<Color> {
   static void read(const nlohmann::json& j, Color& v, LoadContext&);
   static nlohmann::json write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+  static constexpr std::array<const char*, 4> channels{"r", "g", "b", "a"};
+  static float& channel(Color& v, std::size_t i) { return i == 0 ? v.r : i == 1 ? v.g : i == 2 ? v.b : v.a; }
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -146,5 +161,12 @@ struct FieldCodec<std::vector<V>> {
     return out;
   }
 };
+
+// The content form of a Value (arguments of bound actions, animation events, scripted
+// messages): null, a number (integer or float), a string, a boolean or a list of integers.
+// Throws FieldError for anything else.
+Value valueFromJson(const nlohmann::json& j);
+// The content form of `v`; a scene object is written as its path.
+nlohmann::json valueToJson(const Value& v);
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class Component;
 // Phases a component type takes part in through per-phase lists (only when it overrides them).
 enum Phase : uint8_t { PhaseFirstFrame = 1, PhaseFrame = 2, PhasePhysicsStep = 4 };
 
+// Stores one value, decoded in advance, into a field of a component of the described type.
+using FieldAssign = std::function<void(Component&)>;
+
 // One described field: read from content files (unless read-only) and written to state dumps.
 struct FieldInfo {
   std::string name;
@@ -26,6 +29,15 @@ struct FieldInfo {
   std::function<nlohmann::json(const Component&)> write;
   // Names the reference handles of the field after it, for errors (null when not a reference).
   std::function<void(Component&)> label;
+
+  // Animation of content settings (state fields have neither of these). The numeric channels
+  // of the field's codec ("" for a number, "x"/"y"/"z" of vectors, "r"/"g"/"b"/"a" of colours),
+  // empty for other types, and the setter of channel i.
+  std::vector<std::string> channels;
+  std::function<void(Component&, std::size_t channel, float value)> setChannel;
+  // Decodes a content value through the field's codec into a setter of that value; throws
+  // FieldError when it does not fit. Null for references and lists, which do not animate.
+  std::function<FieldAssign(const nlohmann::json&, LoadContext&)> decodeAssign;
 };
 
 // One operation callable by name (messages, scheduled calls, bound actions, animation events).
@@ -66,6 +78,10 @@ template <class T>
 struct IsRefField<Ref<T>> : std::true_type {};
 template <class T>
 struct IsRefField<std::vector<Ref<T>>> : std::true_type {};
+template <class T>
+struct IsListField : std::false_type {};
+template <class T>
+struct IsListField<std::vector<T>> : std::true_type {};
 
 // Converts a message argument to a parameter type; throws FieldError when it does not fit.
 template <class A>
@@ -152,6 +168,7 @@ class TypeInfo final : public TypeInfoBase {
       FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx);
     };
     f.write = [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); };
+    if (!readOnly) addAnimation<V>(f, member);
     if constexpr (IsRefField<V>::value) {
       const char* label = fieldName;
       f.label = [member, label](Component& c) {
@@ -164,6 +181,24 @@ class TypeInfo final : public TypeInfoBase {
     }
     fields_.push_back(std::move(f));
     return *this;
+  }
+
+  template <class V, class C>
+  static void addAnimation(FieldInfo& f, V C::*member) {
+    if constexpr (requires(V & v) { FieldCodec<V>::channel(v, std::size_t{0}); }) {
+      for (const char* channel : FieldCodec<V>::channels) f.channels.emplace_back(channel);
+      f.setChannel = [member](Component& c, std::size_t i, float value) {
+        FieldCodec<V>::channel(static_cast<T&>(c).*member, i) = value;
+      };
+    }
+    if constexpr (!IsRefField<V>::value && !IsListField<V>::value && std::is_default_constructible_v<V> &&
+                  std::is_copy_assignable_v<V>) {
+      f.decodeAssign = [member](const nlohmann::json& j, LoadContext& ctx) -> FieldAssign {
+        V value{};
+        FieldCodec<V>::read(j, value, ctx);
+        return [member, value](Component& c) { static_cast<T&>(c).*member = value; };
+      };
+    }
   }
 
   template <class... A>

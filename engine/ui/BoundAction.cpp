@@ -42,33 +42,6 @@ void BoundAction::invokeAll(const std::vector<BoundAction>& list, World& world, 
   for (const BoundAction& a : copy) a.invoke(world, owner);
 }
 
-Value valueFromJson(const nlohmann::json& j) {
-  if (j.is_null()) return {};
-  if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return static_cast<int>(j.get<long long>());
-  if (j.is_number()) return j.get<float>();
-  if (j.is_string()) return j.get<std::string>();
-  if (j.is_array()) {
-    std::vector<int> list;
-    for (const auto& e : j) {
-      if (!e.is_number_integer()) throw FieldError("expected a list of integers as the argument");
-      list.push_back(static_cast<int>(e.get<long long>()));
-    }
-    return list;
-  }
-  throw FieldError("expected an argument of null, number, string, boolean or integer list, got " + jsonKind(j));
-}
-
-nlohmann::json valueToJson(const Value& v) {
-  if (auto* f = std::get_if<float>(&v)) return *f;
-  if (auto* i = std::get_if<int>(&v)) return *i;
-  if (auto* s = std::get_if<std::string>(&v)) return *s;
-  if (auto* b = std::get_if<bool>(&v)) return *b;
-  if (auto* l = std::get_if<std::vector<int>>(&v)) return *l;
-  if (auto* o = std::get_if<SceneObject*>(&v)) return *o ? nlohmann::json((*o)->path()) : nlohmann::json();
-  return nullptr;
-}
-
 void FieldCodec<BoundAction>::read(const nlohmann::json& j, BoundAction& v, LoadContext& ctx) {
   if (!j.is_object())
     throw FieldError("expected an action {target, component, operation, argument}, got " + jsonKind(j));

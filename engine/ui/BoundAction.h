@@ -31,10 +31,6 @@ struct BoundAction {
   static void invokeAll(const std::vector<BoundAction>& list, World& world, Component* owner);
 };
 
-// Content form of an argument: null, number (integer or float), string, boolean, list of integers.
-Value valueFromJson(const nlohmann::json& j);
-nlohmann::json valueToJson(const Value& v);
-
 template <>
 struct FieldCodec<BoundAction> {
   static void read(const nlohmann::json& j, BoundAction& v, LoadContext& ctx);
