@@ -22,6 +22,8 @@ bool GameSession::open(const Options& options, std::string* error) {
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
   physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
   world_.content = content_.get();
+  // Names defined twice are reported once here; every field naming one is refused at load.
+  for (const std::string& problem : content_->indexProblems()) world_.log.error(problem);
   world_.input = &input_;
   world_.prefs = &prefs_;
   std::string folder = options.prefsFolder.empty()

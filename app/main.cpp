@@ -291,6 +291,8 @@ int main(int argc, char** argv) {
     for (const std::string& p : a.presets) applyPreset(session.prefs(), p);
     if (a.check) {
       session.world().log.echo = false;
+      // With the animation content open, fields naming clips and controllers load them, as in a run.
+      session.openAnimationOnly();
       auto problems = session.content().checkAll(session.world());
       for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
       std::printf("velorra check: %zu scenes, %zu templates, %zu problems\n", session.content().sceneNames().size(),

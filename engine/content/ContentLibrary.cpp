@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +17,10 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,7 +43,9 @@ class SceneBuilder final : public LoadContext {
       : library_(library), world_(world), file_(std::move(file)) {}
 
   World& world() override { return world_; }
-  bool hasTemplate(const std::string& name) override { return library_.hasTemplate(name); }
+  std::string assetProblem(AssetKind kind, const std::string& name) override {
+    return library_.assetProblem(kind, name);
+  }
   SceneObject* resolveObject(const std::string& path) override {
     std::size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
@@ -219,16 +226,97 @@ class SceneBuilder final : public LoadContext {
 ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) { index(); }
 
 void ContentLibrary::index() {
-  auto scan = [&](const std::string& folder, std::map<std::string, Source>& into) {
+  auto scan = [&](const std::string& folder, auto&& add) {
     fs::path dir = fs::path(root_) / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
+    // Sorted, so a clash names its files in the same order every run.
+    std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->is_regular_file() && it->path().extension() == ".json")
-        into[it->path().stem().string()] = Source{it->path().string(), "", false, {}};
+      if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) add(file.filename().string(), file.string());
   };
-  scan("scenes", scenes_);
-  scan("templates", templates_);
+  auto sources = [&](const char* what, std::map<std::string, Source>& into) {
+    return [&, what](const std::string& filename, const std::string& path) {
+      if (!endsWith(filename, ".json")) return;
+      std::string name = filename.substr(0, filename.size() - 5);
+      noteDefinition(what, name, path);
+      into.emplace(name, Source{path, "", false, {}});
+    };
+  };
+  scan("scenes", sources("scene", scenes_));
+  scan("templates", sources("template", templates_));
+  scan("animations", [&](const std::string& filename, const std::string& path) {
+    for (auto [suffix, kind] : {std::pair{".anim.json", AssetKind::AnimationClip},
+                                std::pair{".controller.json", AssetKind::AnimatorController}}) {
+      if (!endsWith(filename, suffix)) continue;
+      std::string name = filename.substr(0, filename.size() - std::string(suffix).size());
+      noteDefinition(assetKindName(kind), name, path);
+      assets_[kind].insert(name);
+    }
+  });
+  std::error_code ec;
+  fs::path manifest = fs::path(root_) / "sprites" / "sprites.json";
+  if (fs::exists(manifest, ec)) indexSprites(manifest.string());
+  for (const auto& [key, places] : definitions_)
+    if (places.size() > 1) indexProblems_.push_back(clash(key.first, key.second));
+}
+
+void ContentLibrary::indexSprites(const std::string& manifest) {
+  try {
+    std::string text = readFile(manifest);
+    // The parser keeps only the last of two equal keys, so duplicates are caught while parsing.
+    std::vector<std::set<std::string>> openObjects;
+    std::vector<std::string> listedTwice;
+    auto watchKeys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+      using Event = nlohmann::json::parse_event_t;
+      if (event == Event::object_start) openObjects.emplace_back();
+      if (event == Event::object_end && !openObjects.empty()) openObjects.pop_back();
+      if (event == Event::key && openObjects.size() == 2 &&
+          !openObjects.back().insert(parsed.get<std::string>()).second)
+        listedTwice.push_back(parsed.get<std::string>());
+      return true;
+    };
+    nlohmann::json doc;
+    try {
+      doc = nlohmann::json::parse(text, watchKeys);
+    } catch (const nlohmann::json::parse_error&) {
+      parseJson(text, manifest);  // throws the error with its line and column
+    }
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
+      throw ContentError(manifest, "", "", "sprites", "expected {\"sprites\": {\"<name>\": {...}}}");
+    for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
+      assets_[AssetKind::Sprite].insert(it.key());
+      noteDefinition("sprite", it.key(), manifest);
+    }
+    for (const std::string& name : listedTwice) noteDefinition("sprite", name, manifest);
+  } catch (const ContentError& e) {
+    indexProblems_.push_back(e.what());
+  }
+}
+
+void ContentLibrary::noteDefinition(const std::string& what, const std::string& name, const std::string& where) {
+  definitions_[{what, name}].push_back(where);
+}
+
+std::string ContentLibrary::clash(const std::string& what, const std::string& name) const {
+  auto it = definitions_.find({what, name});
+  if (it == definitions_.end() || it->second.size() < 2) return {};
+  std::string places;
+  for (const std::string& place : it->second) places += (places.empty() ? "" : ", ") + place;
+  return what + " '" + name + "' is defined more than once: " + places;
+}
+
+std::string ContentLibrary::assetProblem(AssetKind kind, const std::string& name) {
+  bool known = kind == AssetKind::Template ? templates_.count(name) > 0 : assets_[kind].count(name) > 0;
+  if (!known) return std::string("unknown ") + assetKindName(kind) + " '" + name + "'";
+  return clash(assetKindName(kind), name);
+}
+
+void ContentLibrary::addAssetName(AssetKind kind, const std::string& name) {
+  if (kind == AssetKind::Template) return;  // templates come with their text (addTemplateText)
+  assets_[kind].insert(name);
 }
 
 nlohmann::json ContentLibrary::parseJson(const std::string& text, const std::string& file) {
@@ -305,10 +393,12 @@ bool ContentLibrary::loadProject(ProjectSettings& s, std::string* error) {
 
 void ContentLibrary::addSceneText(const std::string& name, const std::string& json) {
   scenes_[name] = Source{"<scene " + name + ">", json, false, {}};
+  definitions_.erase({"scene", name});
 }
 
 void ContentLibrary::addTemplateText(const std::string& name, const std::string& json) {
   templates_[name] = Source{"<template " + name + ">", json, false, {}};
+  definitions_.erase({"template", name});
 }
 
 const nlohmann::json& ContentLibrary::document(Source& source) {
@@ -328,6 +418,10 @@ bool ContentLibrary::stageScene(World& world, const std::string& name,
   auto it = scenes_.find(name);
   if (it == scenes_.end()) {
     world.log.error("no scene named '" + name + "'");
+    return false;
+  }
+  if (std::string problem = clash("scene", name); !problem.empty()) {
+    world.log.error(std::string("scene '") + name + "' rejected: " + problem);
     return false;
   }
   try {
@@ -354,6 +448,10 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     world.log.error("no template named '" + name + "'");
+    return nullptr;
+  }
+  if (std::string problem = clash("template", name); !problem.empty()) {
+    world.log.error(std::string("template '") + name + "' rejected: " + problem);
     return nullptr;
   }
   if (templateDepth_ > 16) {
@@ -390,16 +488,20 @@ std::vector<std::string> ContentLibrary::templateNames() const {
 }
 
 std::vector<std::string> ContentLibrary::checkAll(World& world) {
-  std::vector<std::string> problems;
+  std::vector<std::string> problems = indexProblems_;
   std::size_t before = world.log.lines().size();
   for (auto& [name, src] : scenes_) {
+    if (!clash("scene", name).empty()) continue;  // listed with the index problems
     std::vector<std::unique_ptr<SceneObject>> roots;
     stageScene(world, name, roots);
   }
-  for (auto& [name, src] : templates_) stageTemplate(world, name);
+  for (auto& [name, src] : templates_)
+    if (clash("template", name).empty()) stageTemplate(world, name);
+  // A template that does not load is reported by every scene that uses it and by itself: once is enough.
+  std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].isError) problems.push_back(lines[i].text);
+    if (lines[i].isError && seen.insert(lines[i].text).second) problems.push_back(lines[i].text);
   return problems;
 }
 

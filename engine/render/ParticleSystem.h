@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ class ParticleSystem : public Component {
   // Bursts: [time in the cycle, count].
   std::vector<glm::vec2> bursts;
   int maxParticles = 500;
-  std::string sprite = "particle_dot";
+  SpriteRef sprite = "particle_dot";
   std::string sortingLayer = "Effects";
   int orderInLayer = 0;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class SpriteLibrary;
 class SpriteRenderer : public Component {
  public:
   // Sprite name from the sprite manifest; empty draws nothing.
-  std::string sprite;
+  SpriteRef sprite;
   // Material colour: multiplies the sprite, alpha fades it.
   Color color;
   // Sorting layer name from project.json; an unknown name draws in the first layer.

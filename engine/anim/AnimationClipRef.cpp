@@ -1,0 +1,14 @@
+#include "engine/anim/AnimationClipRef.h"
+
+#include "engine/anim/AnimationLibrary.h"
+
+namespace engine {
+
+void FieldCodec<AnimationClipRef>::read(const nlohmann::json& j, AnimationClipRef& v, LoadContext& ctx) {
+  v.name = readAssetName(j, AssetKind::AnimationClip, ctx);
+  // Loading it now puts a broken clip's errors (a misspelt sprite key) on the content load.
+  if (AnimationLibrary* library = AnimationLibrary::of(ctx.world()); library && !v.empty() && !library->clip(v.name))
+    throw FieldError("animation clip '" + v.name + "' does not load (see above)");
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/anim/AnimatorControllerRef.h"
+
+#include "engine/anim/AnimationLibrary.h"
+
+namespace engine {
+
+void FieldCodec<AnimatorControllerRef>::read(const nlohmann::json& j, AnimatorControllerRef& v, LoadContext& ctx) {
+  v.name = readAssetName(j, AssetKind::AnimatorController, ctx);
+  if (AnimationLibrary* library = AnimationLibrary::of(ctx.world());
+      library && !v.empty() && !library->controller(v.name))
+    throw FieldError("animator controller '" + v.name + "' does not load (see above)");
+}
+
+}  // namespace engine
