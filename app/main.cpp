@@ -225,8 +225,13 @@ int runHeadless(const Args& a, GameSession& session) {
   }
   InputScript script;
   if (!a.input.empty()) script = InputScript::load(a.input);
+  std::size_t logBefore = session.world().log.lines().size();
   if (!session.start(a.scene)) {
+    // The cause comes first and the scene's own line last; quiet runs echoed neither.
     const auto& lines = session.world().log.lines();
+    if (a.quiet)
+      for (std::size_t i = logBefore; i + 1 < lines.size(); ++i)
+        if (lines[i].isError) std::fprintf(stderr, "velorra: %s\n", lines[i].text.c_str());
     std::fprintf(stderr, "velorra: %s\n", lines.empty() ? "the scene did not load" : lines.back().text.c_str());
     return 1;
   }
@@ -279,7 +284,8 @@ int main(int argc, char** argv) {
   options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv[0]) : a.content;
   options.prefsFolder = a.prefs;
   options.seed = a.seed;
-  options.echoLog = !a.quiet;
+  // The check prints its own list of problems.
+  options.echoLog = !a.quiet && !a.check;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
   options.audio = !a.headless && !a.check;
   std::string error;
@@ -290,7 +296,6 @@ int main(int argc, char** argv) {
   try {
     for (const std::string& p : a.presets) applyPreset(session.prefs(), p);
     if (a.check) {
-      session.world().log.echo = false;
       // With the animation content open, fields naming clips and controllers load them, as in a run.
       session.openAnimationOnly();
       auto problems = session.content().checkAll(session.world());

@@ -8,7 +8,7 @@ void FieldCodec<AnimationClipRef>::read(const nlohmann::json& j, AnimationClipRe
   v.name = readAssetName(j, AssetKind::AnimationClip, ctx);
   // Loading it now puts a broken clip's errors (a misspelt sprite key) on the content load.
   if (AnimationLibrary* library = AnimationLibrary::of(ctx.world()); library && !v.empty() && !library->clip(v.name))
-    throw FieldError("animation clip '" + v.name + "' does not load (see above)");
+    throw FieldError(doesNotLoad("animation clip '" + v.name + "'"));
 }
 
 }  // namespace engine

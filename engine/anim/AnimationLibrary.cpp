@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ContentProvider.h"
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 
@@ -21,6 +22,30 @@ nlohmann::json readJson(const std::string& path) {
     return nlohmann::json::parse(ss.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(path, "", "", "", std::string("not valid JSON: ") + e.what());
+  }
+}
+
+// The names a clip or controller gives must be in the content (when the world has content):
+// sprite keys name sprites, states name clips.
+void checkNames(const AnimationClip& clip, ContentProvider* content, const std::string& file) {
+  if (!content) return;
+  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+    if (clip.curves[i].property != "sprite") continue;
+    for (const AnimationClip::Key& key : clip.curves[i].keys)
+      if (std::string problem = key.text.empty() ? "" : content->assetProblem(AssetKind::Sprite, key.text);
+          !problem.empty())
+        throw ContentError(file, "", "clip '" + clip.name + "'", "curves[" + std::to_string(i) + "]", problem);
+  }
+}
+
+void checkNames(const AnimatorController& controller, ContentProvider* content, const std::string& file) {
+  if (!content) return;
+  for (std::size_t i = 0; i < controller.states.size(); ++i) {
+    const std::string& clip = controller.states[i].clip;
+    if (std::string problem = clip.empty() ? "" : content->assetProblem(AssetKind::AnimationClip, clip);
+        !problem.empty())
+      throw ContentError(file, "", "controller '" + controller.name + "'", "states[" + std::to_string(i) + "].clip",
+                         problem);
   }
 }
 }  // namespace
@@ -58,6 +83,7 @@ const AnimationClip* AnimationLibrary::clip(const std::string& name) {
   }
   try {
     auto c = std::make_unique<AnimationClip>(AnimationClip::fromJson(readJson(path), name, path));
+    checkNames(*c, world_.content, path);
     return (clips_[name] = std::move(c)).get();
   } catch (const std::exception& e) {
     reportOnce("clip:" + name, e.what());
@@ -80,6 +106,12 @@ const AnimatorController* AnimationLibrary::controller(const std::string& name) 
   }
   try {
     auto c = std::make_unique<AnimatorController>(AnimatorController::fromJson(readJson(path), name, path));
+    checkNames(*c, world_.content, path);
+    // Its clips load with it, so their errors show wherever the controller is named.
+    for (std::size_t i = 0; i < c->states.size(); ++i)
+      if (const std::string& s = c->states[i].clip; !s.empty() && !clip(s))
+        throw ContentError(path, "", "controller '" + name + "'", "states[" + std::to_string(i) + "].clip",
+                           doesNotLoad("animation clip '" + s + "'"));
     return (controllers_[name] = std::move(c)).get();
   } catch (const std::exception& e) {
     reportOnce("controller:" + name, e.what());

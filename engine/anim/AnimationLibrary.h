@@ -16,6 +16,8 @@ class World;
 // Clips and animator controllers by name, read once from the content folder's animations/
 // (`<name>.anim.json`, `<name>.controller.json`, in any subfolder). Registered with the world
 // as a subsystem so components find it. A file that does not load is logged once, naming it.
+// When the world has content, the sprites a clip's keys name and the clips a controller's
+// states name must be in it, and a controller loads its clips with it.
 class AnimationLibrary final : public Subsystem {
  public:
   // `root`: the content folder (empty: in-memory only). Registers itself with `world`.

@@ -8,7 +8,7 @@ void FieldCodec<AnimatorControllerRef>::read(const nlohmann::json& j, AnimatorCo
   v.name = readAssetName(j, AssetKind::AnimatorController, ctx);
   if (AnimationLibrary* library = AnimationLibrary::of(ctx.world());
       library && !v.empty() && !library->controller(v.name))
-    throw FieldError("animator controller '" + v.name + "' does not load (see above)");
+    throw FieldError(doesNotLoad("animator controller '" + v.name + "'"));
 }
 
 }  // namespace engine

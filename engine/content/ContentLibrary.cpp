@@ -77,7 +77,7 @@ class SceneBuilder final : public LoadContext {
         throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
       object = library_.stageTemplate(world_, templ);
       if (!object)
-        throw ContentError(file_, path, "", "template", "template '" + templ + "' does not load (see above)");
+        throw ContentError(file_, path, "", "template", doesNotLoad("template '" + templ + "'"));
       if (name.empty()) name = object->name;
       path = parentPath.empty() ? name : parentPath + "/" + name;
       object->name = name;
@@ -303,9 +303,12 @@ void ContentLibrary::noteDefinition(const std::string& what, const std::string& 
 std::string ContentLibrary::clash(const std::string& what, const std::string& name) const {
   auto it = definitions_.find({what, name});
   if (it == definitions_.end() || it->second.size() < 2) return {};
-  std::string places;
-  for (const std::string& place : it->second) places += (places.empty() ? "" : ", ") + place;
-  return what + " '" + name + "' is defined more than once: " + places;
+  const std::vector<std::string>& places = it->second;
+  if (std::all_of(places.begin(), places.end(), [&](const std::string& p) { return p == places.front(); }))
+    return what + " '" + name + "' is listed " + std::to_string(places.size()) + " times in " + places.front();
+  std::string list;
+  for (const std::string& place : places) list += (list.empty() ? "" : ", ") + place;
+  return what + " '" + name + "' is defined more than once: " + list;
 }
 
 std::string ContentLibrary::assetProblem(AssetKind kind, const std::string& name) {
@@ -497,11 +500,13 @@ std::vector<std::string> ContentLibrary::checkAll(World& world) {
   }
   for (auto& [name, src] : templates_)
     if (clash("template", name).empty()) stageTemplate(world, name);
-  // A template that does not load is reported by every scene that uses it and by itself: once is enough.
+  // Each cause once: a broken template is met by itself and by every scene using it, and the
+  // scenes' own follow-on errors ("does not load") add nothing to it.
   std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].isError && seen.insert(lines[i].text).second) problems.push_back(lines[i].text);
+    if (lines[i].isError && !followsEarlierError(lines[i].text) && seen.insert(lines[i].text).second)
+      problems.push_back(lines[i].text);
   return problems;
 }
 
