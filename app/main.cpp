@@ -296,9 +296,17 @@ int main(int argc, char** argv) {
   try {
     for (const std::string& p : a.presets) applyPreset(session.prefs(), p);
     if (a.check) {
-      // With the animation content open, fields naming clips and controllers load them, as in a run.
+      // With the animation content open, fields naming clips and controllers load them, as in a run;
+      // the clips and controllers no field names are loaded after the files.
       session.openAnimationOnly();
-      auto problems = session.content().checkAll(session.world());
+      engine::ContentLibrary& content = session.content();
+      auto problems = content.checkAll(session.world(), [&] {
+        engine::AnimationLibrary* animations = engine::AnimationLibrary::of(session.world());
+        if (!animations) return;
+        for (const std::string& name : content.assetNames(engine::AssetKind::AnimationClip)) animations->clip(name);
+        for (const std::string& name : content.assetNames(engine::AssetKind::AnimatorController))
+          animations->controller(name);
+      });
       for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
       std::printf("velorra check: %zu scenes, %zu templates, %zu problems\n", session.content().sceneNames().size(),
                   session.content().templateNames().size(), problems.size());

@@ -76,8 +76,7 @@ class SceneBuilder final : public LoadContext {
       if (!library_.hasTemplate(templ))
         throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
       object = library_.stageTemplate(world_, templ);
-      if (!object)
-        throw ContentError(file_, path, "", "template", doesNotLoad("template '" + templ + "'"));
+      if (!object) throw ContentError(file_, path, "", "template", doesNotLoad("template '" + templ + "'"));
       if (name.empty()) name = object->name;
       path = parentPath.empty() ? name : parentPath + "/" + name;
       object->name = name;
@@ -490,7 +489,14 @@ std::vector<std::string> ContentLibrary::templateNames() const {
   return out;
 }
 
-std::vector<std::string> ContentLibrary::checkAll(World& world) {
+std::vector<std::string> ContentLibrary::assetNames(AssetKind kind) const {
+  if (kind == AssetKind::Template) return templateNames();
+  auto it = assets_.find(kind);
+  return it == assets_.end() ? std::vector<std::string>{}
+                             : std::vector<std::string>(it->second.begin(), it->second.end());
+}
+
+std::vector<std::string> ContentLibrary::checkAll(World& world, const std::function<void()>& alsoLoad) {
   std::vector<std::string> problems = indexProblems_;
   std::size_t before = world.log.lines().size();
   for (auto& [name, src] : scenes_) {
@@ -500,12 +506,19 @@ std::vector<std::string> ContentLibrary::checkAll(World& world) {
   }
   for (auto& [name, src] : templates_)
     if (clash("template", name).empty()) stageTemplate(world, name);
-  // Each cause once: a broken template is met by itself and by every scene using it, and the
-  // scenes' own follow-on errors ("does not load") add nothing to it.
+  if (alsoLoad) alsoLoad();
+  // Each cause once: a broken template is met by itself and by every scene using it; the scenes'
+  // own follow-on errors ("does not load") and the files that fail on a name listed above as
+  // defined twice add nothing to it.
+  auto repeatsIndexProblem = [&](const std::string& line) {
+    return std::any_of(indexProblems_.begin(), indexProblems_.end(),
+                       [&](const std::string& p) { return line.find(p) != std::string::npos; });
+  };
   std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].isError && !followsEarlierError(lines[i].text) && seen.insert(lines[i].text).second)
+    if (lines[i].isError && !followsEarlierError(lines[i].text) && !repeatsIndexProblem(lines[i].text) &&
+        seen.insert(lines[i].text).second)
       problems.push_back(lines[i].text);
   return problems;
 }

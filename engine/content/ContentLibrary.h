@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,9 +53,12 @@ class ContentLibrary final : public ContentProvider {
 
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
-  // Builds every scene and template without running anything; returns each problem once, the
-  // index problems first.
-  std::vector<std::string> checkAll(World& world);
+  // The indexed names of a kind, sorted.
+  std::vector<std::string> assetNames(AssetKind kind) const;
+  // Builds every scene and template without running anything, then runs `alsoLoad` (content
+  // no file names, such as every clip); returns each problem logged meanwhile once, the index
+  // problems first.
+  std::vector<std::string> checkAll(World& world, const std::function<void()>& alsoLoad = {});
 
   // Parses JSON text; on failure throws ContentError naming `file` with the line and column.
   static nlohmann::json parseJson(const std::string& text, const std::string& file);
