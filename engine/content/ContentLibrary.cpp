@@ -265,16 +265,25 @@ void ContentLibrary::index() {
 void ContentLibrary::indexSprites(const std::string& manifest) {
   try {
     std::string text = readFile(manifest);
-    // The parser keeps only the last of two equal keys, so duplicates are caught while parsing.
+    // The parser keeps only the last of two equal keys, so duplicates are caught while parsing:
+    // the keys of each open object, and the key each was opened under.
     std::vector<std::set<std::string>> openObjects;
+    std::vector<std::string> openedUnder;
+    std::string lastKey;
     std::vector<std::string> listedTwice;
     auto watchKeys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
       using Event = nlohmann::json::parse_event_t;
-      if (event == Event::object_start) openObjects.emplace_back();
-      if (event == Event::object_end && !openObjects.empty()) openObjects.pop_back();
-      if (event == Event::key && openObjects.size() == 2 &&
-          !openObjects.back().insert(parsed.get<std::string>()).second)
-        listedTwice.push_back(parsed.get<std::string>());
+      if (event == Event::object_start) {
+        openObjects.emplace_back();
+        openedUnder.push_back(lastKey);
+      } else if (event == Event::object_end && !openObjects.empty()) {
+        openObjects.pop_back();
+        openedUnder.pop_back();
+      } else if (event == Event::key) {
+        lastKey = parsed.get<std::string>();
+        bool inSpriteList = openObjects.size() == 2 && openedUnder.back() == "sprites";
+        if (inSpriteList && !openObjects.back().insert(lastKey).second) listedTwice.push_back(lastKey);
+      }
       return true;
     };
     nlohmann::json doc;
