@@ -237,8 +237,8 @@ TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
     text.replace(at, std::string(c.from).size(), c.to);
     std::ofstream(content / c.file) << text;
 
-    std::string check = std::string(VELORRA_EXE) + " --content " + content.string() + " check > " +
-                        (dir / "out.txt").string() + " 2>&1";
+    std::string check = std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() + " --content " +
+                        content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
     int status = std::system(check.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -257,8 +257,8 @@ TEST_F(HeadlessRun, TwoTemplatesOfOneNameAreAContentError) {
   fs::copy_file(content / "templates" / "Wall.json", content / "templates" / "copies" / "Wall.json");
   const std::string error = "template 'Wall' is defined more than once: " + (content / "templates/Wall.json").string() +
                             ", " + (content / "templates/copies/Wall.json").string();
-  std::string check =
-      std::string(VELORRA_EXE) + " --content " + content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
+  std::string check = std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() + " --content " +
+                      content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
   EXPECT_NE(std::system(check.c_str()), 0);
   EXPECT_EQ(occurrences(output(), error), 1u) << output();
   EXPECT_EQ(run("--content " + content.string() + " --frames 5"), 1);
