@@ -18,6 +18,8 @@ bool GameSession::open(const Options& options, std::string* error) {
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
   physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
   services_.push_back(world_.provide<engine::ContentProvider>(*content_));
+  // Names defined twice are reported once here; every field naming one is refused at load.
+  for (const std::string& problem : content_->indexProblems()) world_.log.error(problem);
   services_.push_back(world_.provide<engine::InputState>(input_));
   services_.push_back(world_.provide<engine::PreferenceStore>(prefs_));
   std::string folder = options.prefsFolder.empty()

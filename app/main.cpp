@@ -303,6 +303,8 @@ int main(int argc, char** argv) {
   options.prefsFolder = a.prefs;
   options.seed = a.seed;
   if (a.quiet) options.echoLevel = engine::Log::Severity::Error;
+  // The check prints its own list, each cause once (the log also holds the follow-on lines).
+  options.echoLog = !a.check;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
   options.audio = !a.headless && !a.check;
   std::string error;
@@ -313,17 +315,20 @@ int main(int argc, char** argv) {
   try {
     for (const std::string& p : a.presets) applyPreset(session.prefs(), p);
     if (a.check) {
-      // Each problem is an error line of the log, and so echoed.
-      auto problems = session.content().checkAll(session.world());
-      // Clips resolve their component types through the registered types, as in a run.
+      // With the animation content open, fields naming clips and controllers load them, as in a
+      // run; the clips and controllers no field names are loaded after the files.
       session.openAnimationOnly();
-      std::size_t animationFiles = 0;
-      for (std::string& p : session.world().require<engine::AnimationLibrary>().checkAll(&animationFiles)) {
-        session.world().log.error(p);
-        problems.push_back(std::move(p));
-      }
+      engine::ContentLibrary& content = session.content();
+      auto& animations = session.world().require<engine::AnimationLibrary>();
+      const std::vector<std::string> clips = content.assetNames(engine::AssetKind::AnimationClip);
+      const std::vector<std::string> controllers = content.assetNames(engine::AssetKind::AnimatorController);
+      auto problems = content.checkAll(session.world(), [&] {
+        for (const std::string& name : clips) animations.clip(name);
+        for (const std::string& name : controllers) animations.controller(name);
+      });
+      for (const std::string& p : problems) std::fprintf(stderr, "error: %s\n", p.c_str());
       std::printf("velorra check: %zu scenes, %zu templates, %zu animation files, %zu problems\n",
-                  session.content().sceneNames().size(), session.content().templateNames().size(), animationFiles,
+                  content.sceneNames().size(), content.templateNames().size(), clips.size() + controllers.size(),
                   problems.size());
       return problems.empty() ? 0 : 1;
     }

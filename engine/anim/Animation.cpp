@@ -20,8 +20,8 @@ void Animation::ensureStates() {
     built_.push_back(name);
     addClip(name);
   };
-  build(clip);
-  for (const std::string& c : clips) build(c);
+  build(clip.name);
+  for (const AnimationClipRef& c : clips) build(c.name);
 }
 
 void Animation::onCreate() { ensureStates(); }
@@ -44,7 +44,7 @@ bool Animation::addClip(const std::string& clipName, const std::string& stateNam
 
 bool Animation::play(const std::string& name) {
   ensureStates();
-  const std::string& n = name.empty() ? clip : name;
+  const std::string& n = name.empty() ? clip.name : name;
   auto it = states_.find(n);
   if (it == states_.end()) {
     log().error("Animation on '" + object().path() + "': no clip '" + n + "' to play");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClipRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 
@@ -16,9 +17,9 @@ class AnimationClip;
 class Animation : public Component {
  public:
   // The default clip (played on activation when playAutomatically is set).
-  std::string clip;
+  AnimationClipRef clip;
   // Further clips, each a state under its own name.
-  std::vector<std::string> clips;
+  std::vector<AnimationClipRef> clips;
   bool playAutomatically = true;
 
   // Plays `name` (empty: the default clip) from its start, unless it is already playing.

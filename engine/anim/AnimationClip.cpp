@@ -31,9 +31,11 @@ class ClipLoadContext final : public LoadContext {
   explicit ClipLoadContext(World& world) : world_(world) {}
   World& world() override { return world_; }
   SceneObject* resolveObject(const std::string&) override { return nullptr; }
-  bool hasTemplate(const std::string& name) override {
+  // Sprites and other assets named by keys are checked against the world's content when it has
+  // one (a world without content, as in tests, takes any name).
+  std::string assetProblem(AssetKind kind, const std::string& name) override {
     auto* content = world_.service<ContentProvider>();
-    return content && content->hasTemplate(name);
+    return content ? content->assetProblem(kind, name) : std::string();
   }
 
  private:

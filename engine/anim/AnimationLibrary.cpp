@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ContentProvider.h"
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 
@@ -21,6 +22,19 @@ nlohmann::json readJson(const std::string& path) {
     return nlohmann::json::parse(ss.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(path, "", "", "", std::string("not valid JSON: ") + e.what());
+  }
+}
+
+// The names a clip or controller gives must be in the content (when the world has content):
+// sprite keys name sprites, states name clips.
+void checkNames(const AnimatorController& controller, ContentProvider* content, const std::string& file) {
+  if (!content) return;
+  for (std::size_t i = 0; i < controller.states.size(); ++i) {
+    const std::string& clip = controller.states[i].clip;
+    if (std::string problem = clip.empty() ? "" : content->assetProblem(AssetKind::AnimationClip, clip);
+        !problem.empty())
+      throw ContentError(file, "", "controller '" + controller.name + "'", "states[" + std::to_string(i) + "].clip",
+                         problem);
   }
 }
 }  // namespace
@@ -78,54 +92,17 @@ const AnimatorController* AnimationLibrary::controller(const std::string& name) 
   }
   try {
     auto c = std::make_unique<AnimatorController>(AnimatorController::fromJson(readJson(path), name, path));
+    checkNames(*c, world_.service<ContentProvider>(), path);
+    // Its clips load with it, so their errors show wherever the controller is named.
+    for (std::size_t i = 0; i < c->states.size(); ++i)
+      if (const std::string& s = c->states[i].clip; !s.empty() && !clip(s))
+        throw ContentError(path, "", "controller '" + name + "'", "states[" + std::to_string(i) + "].clip",
+                           doesNotLoad("animation clip '" + s + "'"));
     return (controllers_[name] = std::move(c)).get();
   } catch (const std::exception& e) {
     reportOnce("controller:" + name, e.what());
     return nullptr;
   }
-}
-
-std::vector<std::string> AnimationLibrary::checkAll(std::size_t* files) {
-  std::vector<std::string> problems;
-  std::map<std::string, std::string> seen;  // "clip:Name" -> its first file
-  std::vector<AnimatorController> controllers;
-  std::size_t count = 0;
-  std::error_code ec;
-  fs::path dir = fs::path(root_) / "animations";
-  if (!root_.empty() && fs::is_directory(dir, ec)) {
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it) {
-      if (!it->is_regular_file()) continue;
-      std::string file = it->path().filename().string();
-      auto stem = [&](const std::string& suffix) {
-        return file.size() > suffix.size() && file.ends_with(suffix) ? file.substr(0, file.size() - suffix.size())
-                                                                     : std::string();
-      };
-      std::string clipName = stem(".anim.json"), controllerName = stem(".controller.json");
-      if (clipName.empty() && controllerName.empty()) continue;
-      ++count;
-      std::string key = clipName.empty() ? "controller:" + controllerName : "clip:" + clipName;
-      if (auto [first, added] = seen.emplace(key, it->path().string()); !added) {
-        problems.push_back(it->path().string() + ": the same name as " + first->second + "; only one of them is used");
-        continue;
-      }
-      try {
-        nlohmann::json j = readJson(it->path().string());
-        if (!clipName.empty())
-          AnimationClip::fromJson(j, clipName, it->path().string(), world_);
-        else
-          controllers.push_back(AnimatorController::fromJson(j, controllerName, it->path().string()));
-      } catch (const std::exception& e) {
-        problems.push_back(e.what());
-      }
-    }
-  }
-  for (const AnimatorController& c : controllers)
-    for (const auto& state : c.states)
-      if (!state.clip.empty() && !seen.count("clip:" + state.clip) && !clips_.count(state.clip))
-        problems.push_back(seen.at("controller:" + c.name) + ": state '" + state.name + "' plays clip '" + state.clip +
-                           "', which does not exist");
-  if (files) *files = count;
-  return problems;
 }
 
 void AnimationLibrary::addClipText(const std::string& name, const std::string& json) {

@@ -17,7 +17,10 @@ class World;
 
 // Clips and animator controllers by name, read once from the content folder's animations/
 // (`<name>.anim.json`, `<name>.controller.json`, in any subfolder). Registers itself as
-// the world's AnimationLibrary service so components find it. A file that does not load is logged once, naming it.
+// the world's AnimationLibrary service so components find it. A file that does not load is
+// logged once, naming it. When the world has content, the assets a clip's keys name (sprites)
+// and the clips a controller's states name must be in it, and a controller loads its clips
+// with it.
 class AnimationLibrary final : public Subsystem {
  public:
   // `root`: the content folder (empty: in-memory only). Registers itself with `world`.
@@ -28,11 +31,6 @@ class AnimationLibrary final : public Subsystem {
   const AnimationClip* clip(const std::string& name);
   const AnimatorController* controller(const std::string& name);
   bool hasClip(const std::string& name);
-
-  // Loads every clip and controller file of the content folder (velorra check). One line per
-  // problem: a file that does not load, a name found twice, a controller state whose clip is
-  // missing. `files` (optional) receives the number of files read.
-  std::vector<std::string> checkAll(std::size_t* files = nullptr);
 
   // In-memory content (tests); replaces a file of the same name. Throws ContentError.
   void addClipText(const std::string& name, const std::string& json);

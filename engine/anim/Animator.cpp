@@ -37,10 +37,10 @@ bool Animator::loadController() {
   if (controller.empty()) return false;
   AnimationLibrary* lib = world().service<AnimationLibrary>();
   if (!lib) {
-    log().error("Animator on '" + object().path() + "': no animation content for controller '" + controller + "'");
+    log().error("Animator on '" + object().path() + "': no animation content for controller '" + controller.name + "'");
     return false;
   }
-  controller_ = lib->controller(controller);
+  controller_ = lib->controller(controller.name);
   if (controller_) enter(controller_->defaultState);
   return controller_ != nullptr;
 }

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "engine/anim/AnimatorControllerRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 
@@ -18,7 +19,7 @@ class AnimationClip;
 class Animator : public Component {
  public:
   // Name of the animator controller content file.
-  std::string controller;
+  AnimatorControllerRef controller;
 
   void setFloat(const std::string& name, float value) { floats_[name] = value; }
   float getFloat(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +17,10 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,7 +50,9 @@ class SceneBuilder final : public LoadContext {
       : library_(library), world_(world), file_(std::move(file)) {}
 
   World& world() override { return world_; }
-  bool hasTemplate(const std::string& name) override { return library_.hasTemplate(name); }
+  std::string assetProblem(AssetKind kind, const std::string& name) override {
+    return library_.assetProblem(kind, name);
+  }
   SceneObject* resolveObject(const std::string& path) override {
     std::size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
@@ -76,8 +83,7 @@ class SceneBuilder final : public LoadContext {
       if (!library_.hasTemplate(templ))
         throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
       object = library_.stageTemplate(world_, templ);
-      if (!object)
-        throw ContentError(file_, path, "", "template", "template '" + templ + "' does not load (see above)");
+      if (!object) throw ContentError(file_, path, "", "template", doesNotLoad("template '" + templ + "'"));
       if (name.empty()) name = object->name;
       path = parentPath.empty() ? name : parentPath + "/" + name;
       object->name = name;
@@ -226,16 +232,109 @@ class SceneBuilder final : public LoadContext {
 ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) { index(); }
 
 void ContentLibrary::index() {
-  auto scan = [&](const std::string& folder, std::map<std::string, Source>& into) {
+  auto scan = [&](const std::string& folder, auto&& add) {
     fs::path dir = fs::path(root_) / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
+    // Sorted, so a clash names its files in the same order every run.
+    std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->is_regular_file() && it->path().extension() == ".json")
-        into[it->path().stem().string()] = Source{it->path().string(), "", false, {}};
+      if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) add(file.filename().string(), file.string());
   };
-  scan("scenes", scenes_);
-  scan("templates", templates_);
+  auto sources = [&](const char* what, std::map<std::string, Source>& into) {
+    return [&, what](const std::string& filename, const std::string& path) {
+      if (!endsWith(filename, ".json")) return;
+      std::string name = filename.substr(0, filename.size() - 5);
+      noteDefinition(what, name, path);
+      into.emplace(name, Source{path, "", false, {}});
+    };
+  };
+  scan("scenes", sources("scene", scenes_));
+  scan("templates", sources("template", templates_));
+  scan("animations", [&](const std::string& filename, const std::string& path) {
+    for (auto [suffix, kind] : {std::pair{".anim.json", AssetKind::AnimationClip},
+                                std::pair{".controller.json", AssetKind::AnimatorController}}) {
+      if (!endsWith(filename, suffix)) continue;
+      std::string name = filename.substr(0, filename.size() - std::string(suffix).size());
+      noteDefinition(assetKindName(kind), name, path);
+      assets_[kind].insert(name);
+    }
+  });
+  std::error_code ec;
+  fs::path manifest = fs::path(root_) / "sprites" / "sprites.json";
+  if (fs::exists(manifest, ec)) indexSprites(manifest.string());
+  for (const auto& [key, places] : definitions_)
+    if (places.size() > 1) indexProblems_.push_back(clash(key.first, key.second));
+}
+
+void ContentLibrary::indexSprites(const std::string& manifest) {
+  try {
+    std::string text = readFile(manifest);
+    // The parser keeps only the last of two equal keys, so duplicates are caught while parsing:
+    // the keys of each open object, and the key each was opened under.
+    std::vector<std::set<std::string>> openObjects;
+    std::vector<std::string> openedUnder;
+    std::string lastKey;
+    std::vector<std::string> listedTwice;
+    auto watchKeys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+      using Event = nlohmann::json::parse_event_t;
+      if (event == Event::object_start) {
+        openObjects.emplace_back();
+        openedUnder.push_back(lastKey);
+      } else if (event == Event::object_end && !openObjects.empty()) {
+        openObjects.pop_back();
+        openedUnder.pop_back();
+      } else if (event == Event::key) {
+        lastKey = parsed.get<std::string>();
+        bool inSpriteList = openObjects.size() == 2 && openedUnder.back() == "sprites";
+        if (inSpriteList && !openObjects.back().insert(lastKey).second) listedTwice.push_back(lastKey);
+      }
+      return true;
+    };
+    nlohmann::json doc;
+    try {
+      doc = nlohmann::json::parse(text, watchKeys);
+    } catch (const nlohmann::json::parse_error&) {
+      parseJson(text, manifest);  // throws the error with its line and column
+    }
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
+      throw ContentError(manifest, "", "", "sprites", "expected {\"sprites\": {\"<name>\": {...}}}");
+    for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
+      assets_[AssetKind::Sprite].insert(it.key());
+      noteDefinition("sprite", it.key(), manifest);
+    }
+    for (const std::string& name : listedTwice) noteDefinition("sprite", name, manifest);
+  } catch (const ContentError& e) {
+    indexProblems_.push_back(e.what());
+  }
+}
+
+void ContentLibrary::noteDefinition(const std::string& what, const std::string& name, const std::string& where) {
+  definitions_[{what, name}].push_back(where);
+}
+
+std::string ContentLibrary::clash(const std::string& what, const std::string& name) const {
+  auto it = definitions_.find({what, name});
+  if (it == definitions_.end() || it->second.size() < 2) return {};
+  const std::vector<std::string>& places = it->second;
+  if (std::all_of(places.begin(), places.end(), [&](const std::string& p) { return p == places.front(); }))
+    return what + " '" + name + "' is listed " + std::to_string(places.size()) + " times in " + places.front();
+  std::string list;
+  for (const std::string& place : places) list += (list.empty() ? "" : ", ") + place;
+  return what + " '" + name + "' is defined more than once: " + list;
+}
+
+std::string ContentLibrary::assetProblem(AssetKind kind, const std::string& name) {
+  bool known = kind == AssetKind::Template ? templates_.count(name) > 0 : assets_[kind].count(name) > 0;
+  if (!known) return std::string("unknown ") + assetKindName(kind) + " '" + name + "'";
+  return clash(assetKindName(kind), name);
+}
+
+void ContentLibrary::addAssetName(AssetKind kind, const std::string& name) {
+  if (kind == AssetKind::Template) return;  // templates come with their text (addTemplateText)
+  assets_[kind].insert(name);
 }
 
 nlohmann::json ContentLibrary::parseJson(const std::string& text, const std::string& file) {
@@ -312,10 +411,12 @@ bool ContentLibrary::loadProject(ProjectSettings& s, std::string* error) {
 
 void ContentLibrary::addSceneText(const std::string& name, const std::string& json) {
   scenes_[name] = Source{"<scene " + name + ">", json, false, {}};
+  definitions_.erase({"scene", name});
 }
 
 void ContentLibrary::addTemplateText(const std::string& name, const std::string& json) {
   templates_[name] = Source{"<template " + name + ">", json, false, {}};
+  definitions_.erase({"template", name});
 }
 
 const nlohmann::json& ContentLibrary::document(Source& source) {
@@ -335,6 +436,10 @@ bool ContentLibrary::stageScene(World& world, const std::string& name,
   auto it = scenes_.find(name);
   if (it == scenes_.end()) {
     world.log.error("no scene named '" + name + "'");
+    return false;
+  }
+  if (std::string problem = clash("scene", name); !problem.empty()) {
+    world.log.error(std::string("scene '") + name + "' rejected: " + problem);
     return false;
   }
   try {
@@ -361,6 +466,10 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     world.log.error("no template named '" + name + "'");
+    return nullptr;
+  }
+  if (std::string problem = clash("template", name); !problem.empty()) {
+    world.log.error(std::string("template '") + name + "' rejected: " + problem);
     return nullptr;
   }
   if (templateDepth_ > 16) {
@@ -396,17 +505,37 @@ std::vector<std::string> ContentLibrary::templateNames() const {
   return out;
 }
 
-std::vector<std::string> ContentLibrary::checkAll(World& world) {
-  std::vector<std::string> problems;
+std::vector<std::string> ContentLibrary::assetNames(AssetKind kind) const {
+  if (kind == AssetKind::Template) return templateNames();
+  auto it = assets_.find(kind);
+  return it == assets_.end() ? std::vector<std::string>{}
+                             : std::vector<std::string>(it->second.begin(), it->second.end());
+}
+
+std::vector<std::string> ContentLibrary::checkAll(World& world, const std::function<void()>& alsoLoad) {
+  std::vector<std::string> problems = indexProblems_;
   std::size_t before = world.log.lines().size();
   for (auto& [name, src] : scenes_) {
+    if (!clash("scene", name).empty()) continue;  // listed with the index problems
     std::vector<std::unique_ptr<SceneObject>> roots;
     stageScene(world, name, roots);
   }
-  for (auto& [name, src] : templates_) stageTemplate(world, name);
+  for (auto& [name, src] : templates_)
+    if (clash("template", name).empty()) stageTemplate(world, name);
+  if (alsoLoad) alsoLoad();
+  // Each cause once: a broken template is met by itself and by every scene using it; the scenes'
+  // own follow-on errors ("does not load") and the files that fail on a name listed above as
+  // defined twice add nothing to it.
+  auto repeatsIndexProblem = [&](const std::string& line) {
+    return std::any_of(indexProblems_.begin(), indexProblems_.end(),
+                       [&](const std::string& p) { return line.find(p) != std::string::npos; });
+  };
+  std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].severity == Log::Severity::Error) problems.push_back(lines[i].text);
+    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) && !repeatsIndexProblem(lines[i].text) &&
+        seen.insert(lines[i].text).second)
+      problems.push_back(lines[i].text);
   return problems;
 }
 

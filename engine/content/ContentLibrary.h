@@ -1,12 +1,15 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentProvider.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/ProjectSettings.h"
 
 namespace engine {
@@ -18,7 +21,10 @@ class World;
 // The game's content folder: project.json, scenes/*.json and templates/*.json (found in any
 // subfolder by file name). Files are parsed once and checked against the component reflection
 // when built; a file that does not fit is rejected with the file, object path, component and
-// field named.
+// field named. It also indexes, without loading them, the names fields refer to: the sprites of
+// sprites/sprites.json and the clips (*.anim.json) and controllers (*.controller.json) under
+// animations/. A name defined twice (two files of one name in different folders, a sprite listed
+// twice) is a content error, and so is every field that names it.
 class ContentLibrary final : public ContentProvider {
  public:
   // `root` is the content folder (the one holding project.json).
@@ -33,16 +39,26 @@ class ContentLibrary final : public ContentProvider {
   // Adds an in-memory scene or template (tests); replaces a file of the same name.
   void addSceneText(const std::string& name, const std::string& json);
   void addTemplateText(const std::string& name, const std::string& json);
+  // Adds a sprite, clip or controller name to the index (tests with in-memory content).
+  void addAssetName(AssetKind kind, const std::string& name);
 
   bool hasScene(const std::string& name) override;
   bool stageScene(World& world, const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots) override;
   bool hasTemplate(const std::string& name) override;
   std::unique_ptr<SceneObject> stageTemplate(World& world, const std::string& name) override;
+  std::string assetProblem(AssetKind kind, const std::string& name) override;
+
+  // What indexing found wrong (names defined twice, a sprite list that does not read), one line each.
+  const std::vector<std::string>& indexProblems() const { return indexProblems_; }
 
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
-  // Builds every scene and template without running anything; returns one line per problem.
-  std::vector<std::string> checkAll(World& world);
+  // The indexed names of a kind, sorted.
+  std::vector<std::string> assetNames(AssetKind kind) const;
+  // Builds every scene and template without running anything, then runs `alsoLoad` (content
+  // no file names, such as every clip); returns each problem logged meanwhile once, the index
+  // problems first.
+  std::vector<std::string> checkAll(World& world, const std::function<void()>& alsoLoad = {});
 
   // Parses JSON text; on failure throws ContentError naming `file` with the line and column.
   static nlohmann::json parseJson(const std::string& text, const std::string& file);
@@ -56,11 +72,22 @@ class ContentLibrary final : public ContentProvider {
   };
   const nlohmann::json& document(Source& source);
   void index();
+  void indexSprites(const std::string& manifest);
+  // Notes that `name` (a `what`: "scene", "sprite", ...) is defined at `where`; a second place
+  // makes it a clash.
+  void noteDefinition(const std::string& what, const std::string& name, const std::string& where);
+  // The clash message for `name`, or empty.
+  std::string clash(const std::string& what, const std::string& name) const;
 
   std::string root_;
   nlohmann::json project_;
   std::map<std::string, Source> scenes_;
   std::map<std::string, Source> templates_;
+  // Sprite, clip and controller names.
+  std::map<AssetKind, std::set<std::string>> assets_;
+  // Every place each name is defined, by (what, name); more than one place is a clash.
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> definitions_;
+  std::vector<std::string> indexProblems_;
   int templateDepth_ = 0;
   friend class SceneBuilder;
 };

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/LoadContext.h"
+
 namespace engine {
 
 class SceneObject;
@@ -22,6 +24,9 @@ class ContentProvider {
   virtual bool hasTemplate(const std::string& name) = 0;
   // Builds a copy of a template, not yet in the world; nullptr (error logged) on failure.
   virtual std::unique_ptr<SceneObject> stageTemplate(World& world, const std::string& name) = 0;
+  // Empty when the content holds exactly one asset of `kind` called `name`; otherwise what is
+  // wrong with the name (see LoadContext::assetProblem).
+  virtual std::string assetProblem(AssetKind kind, const std::string& name) = 0;
 };
 
 }  // namespace engine

@@ -17,4 +17,14 @@ ContentError::ContentError(std::string file_, std::string objectPath_, std::stri
       field(std::move(field_)),
       message(std::move(message_)) {}
 
+namespace {
+const std::string kFollowOn = " does not load (see above)";
+}
+
+std::string doesNotLoad(const std::string& what) { return what + kFollowOn; }
+
+bool followsEarlierError(const std::string& line) {
+  return line.size() >= kFollowOn.size() && line.compare(line.size() - kFollowOn.size(), kFollowOn.size(), kFollowOn) == 0;
+}
+
 }  // namespace engine

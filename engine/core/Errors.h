@@ -25,6 +25,12 @@ class FieldError : public std::runtime_error {
   explicit FieldError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The message for content that names something which exists but does not load (a template, a
+// clip): its own error was logged just before, so this one only follows from it.
+std::string doesNotLoad(const std::string& what);
+// Whether an error line is such a follow-on (checks report only the first cause).
+bool followsEarlierError(const std::string& line);
+
 // Element `index` of `list`, or MissingContent naming `what` when out of range.
 template <class List>
 auto& at(List& list, long long index, const char* what) {

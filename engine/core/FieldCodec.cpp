@@ -119,15 +119,31 @@ nlohmann::json valueToJson(const Value& v) {
   return nullptr;
 }
 
-void FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& v, LoadContext& ctx) {
-  if (j.is_null()) {
-    v.name.clear();
-    return;
+const char* assetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Template:
+      return "template";
+    case AssetKind::Sprite:
+      return "sprite";
+    case AssetKind::AnimationClip:
+      return "animation clip";
+    case AssetKind::AnimatorController:
+      return "animator controller";
   }
-  if (!j.is_string()) throw FieldError("expected a template name, got " + jsonKind(j));
+  return "asset";
+}
+
+std::string readAssetName(const nlohmann::json& j, AssetKind kind, LoadContext& ctx) {
+  if (j.is_null()) return {};
+  if (!j.is_string()) throw FieldError(std::string("expected a ") + assetKindName(kind) + " name, got " + jsonKind(j));
   std::string name = j.get<std::string>();
-  if (!name.empty() && !ctx.hasTemplate(name)) throw FieldError("dangling reference: no template named '" + name + "'");
-  v.name = name;
+  if (name.empty()) return name;
+  if (std::string problem = ctx.assetProblem(kind, name); !problem.empty()) throw FieldError(problem);
+  return name;
+}
+
+void FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& v, LoadContext& ctx) {
+  v.name = readAssetName(j, AssetKind::Template, ctx);
 }
 
 }  // namespace engine

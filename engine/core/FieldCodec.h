@@ -32,6 +32,9 @@ std::string jsonKind(const nlohmann::json& j);
 bool fitsInt(const nlohmann::json& j);
 std::string objectPathOf(const SceneObject* object);
 SceneObject* resolveObjectField(const nlohmann::json& j, LoadContext& ctx);
+// An asset name field: a string, or null for none (""). A name the content does not hold exactly
+// once throws FieldError saying so.
+std::string readAssetName(const nlohmann::json& j, AssetKind kind, LoadContext& ctx);
 // Defined in SceneObject.h.
 template <class T>
 T* firstComponentOf(SceneObject* object);

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/input/TouchControl.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 
@@ -20,13 +21,13 @@ class OnScreenButton : public TouchControl {
   std::string pressMessage;
   Ref<SceneObject> pressTarget;
   std::string pressTargetTag;
-  std::string sprite = "button_round";  // drawn while up
-  std::string pressedSprite;            // drawn while held; empty: `sprite`
+  SpriteRef sprite = "button_round";  // drawn while up
+  SpriteRef pressedSprite;            // drawn while held; empty: `sprite`
 
   // True while held.
   bool isPressed() const { return held_; }
   // The sprite to draw now.
-  const std::string& currentSprite() const { return held_ && !pressedSprite.empty() ? pressedSprite : sprite; }
+  const SpriteRef& currentSprite() const { return held_ && !pressedSprite.empty() ? pressedSprite : sprite; }
 
   void track(const std::vector<Touch>& touches) override;
   void contribute(Outputs& out) const override;

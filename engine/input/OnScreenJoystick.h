@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/input/TouchControl.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ class OnScreenJoystick : public TouchControl {
   std::string verticalAxisName;
   float range = 70.f;      // reference pixels of knob travel
   float deadZone = 0.15f;  // of the range, 0..1
-  std::string backgroundSprite = "joystick_base";
-  std::string knobSprite = "joystick_knob";
+  SpriteRef backgroundSprite = "joystick_base";
+  SpriteRef knobSprite = "joystick_knob";
 
   OnScreenJoystick() { size = {260.f, 260.f}; }
 

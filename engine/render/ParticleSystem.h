@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ class ParticleSystem : public Drawable {
   // Bursts: [time in the cycle, count].
   std::vector<glm::vec2> bursts;
   int maxParticles = 500;
-  std::string sprite = "particle_dot";
+  SpriteRef sprite = "particle_dot";
   std::string sortingLayer = "Effects";
   int orderInLayer = 0;
 

@@ -138,7 +138,7 @@ void RenderSystem::drawTrail(TrailRenderer& t, double now) {
 
 void RenderSystem::drawParticles(ParticleSystem& p) {
   if (p.particles().empty()) return;
-  const Sprite* sprite = p.sprite.empty() ? nullptr : &sprites_->sprite(p.sprite);
+  const Sprite* sprite = p.sprite.empty() ? nullptr : &sprites_->sprite(p.sprite.name);
   int layer = layerOf(p.sortingLayer);
   for (const auto& q : p.particles()) {
     float t = std::clamp(q.age / q.lifetime, 0.f, 1.f);

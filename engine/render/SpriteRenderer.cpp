@@ -6,10 +6,10 @@ namespace engine {
 
 const Sprite* SpriteRenderer::resolve(SpriteLibrary& library) {
   if (sprite.empty()) return nullptr;
-  if (resolved_ == nullptr || resolvedLibrary_ != &library || resolvedName_ != sprite) {
-    resolved_ = &library.sprite(sprite);
+  if (resolved_ == nullptr || resolvedLibrary_ != &library || resolvedName_ != sprite.name) {
+    resolved_ = &library.sprite(sprite.name);
     resolvedLibrary_ = &library;
-    resolvedName_ = sprite;
+    resolvedName_ = sprite.name;
   }
   return resolved_;
 }

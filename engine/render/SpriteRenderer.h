@@ -4,6 +4,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class SpriteRenderer : public Drawable {
   SpriteRenderer() : Drawable(Kind::Sprite) {}
 
   // Sprite name from the sprite manifest; empty draws nothing.
-  std::string sprite;
+  SpriteRef sprite;
   // Material colour: multiplies the sprite, alpha fades it.
   Color color;
   // Sorting layer name from project.json; an unknown name draws in the first layer.

@@ -40,8 +40,8 @@ const Color& Button::colorFor(State s) const {
   }
 }
 
-const std::string& Button::spriteFor(State s) const {
-  static const std::string none;
+const SpriteRef& Button::spriteFor(State s) const {
+  static const SpriteRef none;
   switch (s) {
     case State::Highlighted:
       return highlightedSprite;

@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/SpriteRef.h"
 #include "engine/ui/BoundAction.h"
 
 namespace engine {
@@ -22,9 +23,9 @@ class Button : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   // Optional sprites per state; empty keeps the image's own.
-  std::string highlightedSprite;
-  std::string pressedSprite;
-  std::string disabledSprite;
+  SpriteRef highlightedSprite;
+  SpriteRef pressedSprite;
+  SpriteRef disabledSprite;
   std::vector<BoundAction> onClick;
 
   // Clicks as a press and release would: nothing when not interactable (itself, a canvas group
@@ -36,7 +37,7 @@ class Button : public Component {
   // The look for this frame: disabled, pressed, highlighted (pointer over it or selected) or normal.
   State state() const;
   const Color& colorFor(State s) const;
-  const std::string& spriteFor(State s) const;
+  const SpriteRef& spriteFor(State s) const;
 
   // Set by the event system.
   bool hovered = false;

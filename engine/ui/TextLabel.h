@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/text/FontRef.h"
 
 namespace engine {
 
@@ -18,8 +19,8 @@ class TextLabel : public Component {
   Color color{1.f, 1.f, 1.f, 1.f};
   // Horizontal alignment: 0 left, 1 centre, 2 right; -1 follows the text's direction.
   int alignment = 1;
-  // Font family name from the font library ("sans", "sans-bold", "arabic").
-  std::string font = "sans";
+  // Font family ("sans", "sans-bold").
+  FontRef font;
 
   void dumpExtra(nlohmann::json& out) const override { out["text"] = text; }
 };

@@ -99,9 +99,9 @@ void UiSystem::drawOverlay(RenderSystem& r, int width, int height) {
   if (++frames_ % 600 == 0) images_.releaseUnused();
 }
 
-void UiSystem::drawSprite(RenderSystem& r, const std::string& name, const SDL_FRect& dest, SDL_Color tint) {
-  const Sprite& sprite = r.sprites().sprite(name);
-  if (const Texture* sharp = sprite.isPlaceholder ? nullptr : imageTexture(name, dest.w, dest.h))
+void UiSystem::drawSprite(RenderSystem& r, const SpriteRef& ref, const SDL_FRect& dest, SDL_Color tint) {
+  const Sprite& sprite = r.sprites().sprite(ref.name);
+  if (const Texture* sharp = sprite.isPlaceholder ? nullptr : imageTexture(ref.name, dest.w, dest.h))
     r.batch().drawScreenTexture(sharp, dest, tint);
   else
     r.batch().drawScreenTexture(sprite.texture.get(), dest, tint, 0, 0, &sprite.source);
@@ -139,7 +139,7 @@ void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rec
   SDL_FRect box = UiLayout::toScreen(rect, scale, height);
   if (auto* image = o.getComponent<Image>(); image && image->enabled()) {
     Color colour = image->color;
-    const std::string* spriteName = &image->sprite;
+    const SpriteRef* spriteName = &image->sprite;
     if (auto* button = o.getComponent<Button>(); button && button->enabled()) {
       Button::State s = button->state();
       colour = multiply(colour, button->colorFor(s));
@@ -149,14 +149,14 @@ void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rec
     if (spriteName->empty()) {
       batch.drawScreenTexture(nullptr, box, tint);
     } else {
-      const Sprite& sprite = r.sprites().sprite(*spriteName);
+      const Sprite& sprite = r.sprites().sprite(spriteName->name);
       SDL_FRect dest = box;
       if (image->preserveAspect && sprite.source.w > 0 && sprite.source.h > 0) {
         float aspect = float(sprite.source.w) / float(sprite.source.h);
         float w = std::min(box.w, box.h * aspect), h = w / aspect;
         dest = {box.x + (box.w - w) * 0.5f, box.y + (box.h - h) * 0.5f, w, h};
       }
-      if (const Texture* sharp = sprite.isPlaceholder ? nullptr : imageTexture(*spriteName, dest.w, dest.h))
+      if (const Texture* sharp = sprite.isPlaceholder ? nullptr : imageTexture(spriteName->name, dest.w, dest.h))
         batch.drawScreenTexture(sharp, dest, tint);
       else
         batch.drawScreenTexture(sprite.texture.get(), dest, tint, 0, 0, &sprite.source);
@@ -179,7 +179,7 @@ void UiSystem::drawLabel(RenderSystem& r, const TextLabel& label, const SDL_FRec
   if (label.text.empty()) return;
   TextStyle style;
   style.pixelSize = std::max(1, int(std::lround(float(label.fontSize) * scale)));
-  style.bold = label.font.find("bold") != std::string::npos;
+  style.bold = label.font.bold();
   // Drawn white and tinted, so a fading or recoloured label keeps its cached texture.
   style.colour = {255, 255, 255, 255};
   style.align = alignOf(label.alignment);

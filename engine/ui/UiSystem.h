@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/RenderOverlay.h"
+#include "engine/render/SpriteRef.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/UiRect.h"
@@ -37,7 +38,7 @@ class UiSystem final : public RenderOverlay {
   void drawScreenTexts(RenderSystem& r, ActiveComponents& registry);
   // The on-screen joystick and buttons, over everything else, where they take touches.
   void drawTouchControls(RenderSystem& r, int width, int height);
-  void drawSprite(RenderSystem& r, const std::string& sprite, const SDL_FRect& dest, SDL_Color tint);
+  void drawSprite(RenderSystem& r, const SpriteRef& sprite, const SDL_FRect& dest, SDL_Color tint);
 
   // The image texture for `sprite` drawn `w` x `h` pixels; null when the sprite has no file.
   const Texture* imageTexture(const std::string& sprite, float w, float h);

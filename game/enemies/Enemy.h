@@ -21,9 +21,9 @@ class Enemy : public engine::Component {
   // Hit points (raised on creation from player level 14 on).
   int HP = 2;
   // Body sprite after death.
-  std::string deadEnemy;
+  engine::SpriteRef deadEnemy;
   // Body sprite at exactly one hit point; empty keeps the sprite.
-  std::string damagedEnemy;
+  engine::SpriteRef damagedEnemy;
   // Range of the torque applied at death.
   float deathSpinMin = -100.f;
   float deathSpinMax = 100.f;

@@ -17,7 +17,7 @@ class EnemyAnim : public engine::Component {
  public:
   int HP = 2;
   // Body sprite after death.
-  std::string deadEnemy;
+  engine::SpriteRef deadEnemy;
   // Death sounds; one is played.
   std::vector<engine::AudioClip> deathClips;
   // Points marker spawned 1.5 units above the body at death.

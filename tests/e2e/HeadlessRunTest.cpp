@@ -228,4 +228,81 @@ TEST(ContentCheck, EveryShippedSceneAndTemplateLoads) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// A copy of the shipped content with one name broken: the check and a headless run both refuse
+// it with the same error, naming the file's field and the name.
+TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* error;
+    bool inTheScene;  // false: a template only spawned later, so the scene itself loads
+  };
+  const Case cases[] = {
+      {"templates/Wall.json", R"("sprite": "wall")", R"("sprite": "wal")",
+       "component 'SpriteRenderer', field 'sprite': unknown sprite 'wal'", true},
+      {"templates/Points.json", R"("clip": "PointsRise")", R"("clip": "PointRise")",
+       "component 'Animation', field 'clip': unknown animation clip 'PointRise'", false},
+      {"templates/Hero.json", R"("controller": "Hero")", R"("controller": "Heor")",
+       "component 'Animator', field 'controller': unknown animator controller 'Heor'", true},
+      {"scenes/Game.json", R"("font": "sans-bold")", R"("font": "sans-blod")", "field 'font': unknown font 'sans-blod'",
+       true},
+      {"animations/HeroDie.anim.json", R"("hero_dead")", R"("hero_daed")",
+       "HeroDie.anim.json, component 'SpriteRenderer', field 'curves[0].keys[0]': unknown sprite 'hero_daed'", true},
+      // A clip no file names is still checked.
+      {"animations/Land.anim.json", R"({"path": "", "field": "scale.y")",
+       R"({"component": "SpriteRenderer", "field": "sprite", "keys": [[0, "dust"]]}, {"path": "", "field": "scale.y")",
+       "Land.anim.json, component 'SpriteRenderer', field 'curves[0].keys[0]': unknown sprite 'dust'", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(VELORRA_CONTENT, content, fs::copy_options::recursive);
+    std::string text;
+    {
+      std::ifstream in(content / c.file);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    }
+    std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    std::ofstream(content / c.file) << text;
+
+    std::string check = std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() + " --content " +
+                        content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(check.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(occurrences(output(), c.error), 1u) << output();
+    EXPECT_NE(output().find("1 problems"), std::string::npos) << output();
+
+    EXPECT_EQ(run("--content " + content.string() + " --frames 5"), c.inTheScene ? 1 : 0);
+    EXPECT_EQ(occurrences(output(), c.error), c.inTheScene ? 1u : 0u) << output();
+  }
+}
+
+TEST_F(HeadlessRun, TwoTemplatesOfOneNameAreAContentError) {
+  fs::path content = dir / "content";
+  fs::copy(VELORRA_CONTENT, content, fs::copy_options::recursive);
+  fs::create_directories(content / "templates" / "copies");
+  fs::copy_file(content / "templates" / "Wall.json", content / "templates" / "copies" / "Wall.json");
+  const std::string error = "template 'Wall' is defined more than once: " + (content / "templates/Wall.json").string() +
+                            ", " + (content / "templates/copies/Wall.json").string();
+  std::string check = std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() + " --content " +
+                      content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
+  EXPECT_NE(std::system(check.c_str()), 0);
+  EXPECT_EQ(occurrences(output(), error), 1u) << output();
+  EXPECT_EQ(run("--content " + content.string() + " --frames 5"), 1);
+  EXPECT_NE(output().find(error), std::string::npos) << output();
+}
+
 }  // namespace

@@ -228,34 +228,45 @@ TEST_F(Anim, ClipPlayerPlaysStopsAndFiresEvents) {
   EXPECT_FALSE(player->isPlaying());
 }
 
-// The content check reads every file once and names each one that does not fit.
-TEST_F(Anim, CheckAllNamesEveryFileThatDoesNotFit) {
+// Clips and controllers on disk load by name; each one that does not fit is one error naming it.
+TEST_F(Anim, FilesThatDoNotFitAreOneErrorEachNamingThem) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("velorra-anim-check-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "animations" / "more");
   auto write = [&](const fs::path& file, const char* text) { std::ofstream(root / "animations" / file) << text; };
-  write("Glow.anim.json", R"({"curves": [{"component": "Lantern", "field": "glow", "keys": [[0, 1]]}]})");
-  write("more/Glow.anim.json", R"({"curves": []})");
+  write("more/Glow.anim.json", R"({"curves": [{"component": "Lantern", "field": "glow", "keys": [[0, 1]]}]})");
   write("Flicker.anim.json", R"({"curves": [{"component": "Lamp", "field": "glow", "keys": [[0, 1]]}]})");
   write("Broken.anim.json", "{");
   write("Lamp.controller.json", R"({"states": [{"name": "On", "clip": "Glow"}, {"name": "Off", "clip": "Dark"}]})");
-  write("notes.txt", "not animation content");
   // A world of its own: one animation library per world.
   World diskWorld;
   diskWorld.log.echo = false;
   diskWorld.types.add<Lantern>();
   AnimationLibrary onDisk(diskWorld, root.string());
-  std::size_t files = 0;
-  std::vector<std::string> problems = onDisk.checkAll(&files);
-  EXPECT_EQ(files, 5u);
-  ASSERT_EQ(problems.size(), 4u);
-  std::string all;
-  for (const std::string& p : problems) all += p + "\n";
-  for (const char* says : {"Flicker.anim.json, component 'Lamp', field 'curves[0].component': "
-                           "unknown component type 'Lamp'",
-                           "Broken.anim.json", "same name as", "state 'Off' plays clip 'Dark', which does not exist"})
-    EXPECT_NE(all.find(says), std::string::npos) << says << " in\n" << all;
+  EXPECT_NE(onDisk.clip("Glow"), nullptr) << "found in a subfolder";
+  struct Case {
+    const char* name;
+    bool controller;
+    const char* says;
+    std::size_t errors;  // the cause, and for a controller the state its missing clip fails
+  };
+  const Case cases[] = {
+      {"Flicker", false,
+       "Flicker.anim.json, component 'Lamp', field 'curves[0].component': unknown component type 'Lamp'", 1},
+      {"Broken", false, "Broken.anim.json", 1},
+      {"Lamp", true, "animation clip 'Dark' not found", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    diskWorld.log.clear();
+    EXPECT_EQ(c.controller ? static_cast<const void*>(onDisk.controller(c.name)) : onDisk.clip(c.name), nullptr);
+    EXPECT_EQ(diskWorld.log.errorCount(), c.errors);
+    EXPECT_TRUE(diskWorld.log.contains(c.says));
+    // Asked again, it is not reported again.
+    EXPECT_EQ(c.controller ? static_cast<const void*>(onDisk.controller(c.name)) : onDisk.clip(c.name), nullptr);
+    EXPECT_EQ(diskWorld.log.errorCount(), c.errors);
+  }
   fs::remove_all(root);
 }
 

@@ -47,7 +47,7 @@ TEST(LevelArt, PlatformAndWallSpritesMatchTheirColliders) {
         return;
       // The drawn rectangle by the renderer's rule: the sprite's size times the object's scale,
       // placed by its pivot (level pieces are not rotated).
-      const engine::Sprite& art = sprites.sprite(sprite->sprite);
+      const engine::Sprite& art = sprites.sprite(sprite->sprite.name);
       EXPECT_FALSE(art.isPlaceholder) << obj.path();
       glm::vec2 extent = art.size * glm::abs(glm::vec2(obj.lossyScale()));
       glm::vec2 lo = glm::vec2(obj.position()) - extent * art.pivot;
