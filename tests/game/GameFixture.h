@@ -41,7 +41,7 @@ class GameFixture : public ::testing::Test {
     world.content = &library;
     physics = std::make_unique<engine::PhysicsWorld2D>(world);
     // The sound service without a device: silent, but it counts what was played.
-    audio = std::make_unique<engine::AudioMixer>(world, VELORRA_TEST_SOUNDS);
+    audio = std::make_unique<engine::AudioMixer>(world, VELORRA_SOUNDS_DIR);
     world.addSubsystem(audio.get());
     // Effects and projectiles used by the weapons.
     library.addTemplateText("Boom", R"J({"name": "Boom"})J");
