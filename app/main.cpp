@@ -1,9 +1,13 @@
 // The velorra executable: plays the game, runs scenes headless for tests, checks the content.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
@@ -12,28 +16,6 @@
 #include "engine/render/Letterbox.h"
 
 namespace {
-
-void usage() {
-  std::puts(
-      "usage: velorra [--headless] [options]\n"
-      "       velorra check            validate every scene and template\n"
-      "options:\n"
-      "  --scene NAME        scene to start (default: the first of project.json)\n"
-      "  --frames N          frames to run headless (default 600)\n"
-      "  --dt SECONDS        frame time of headless runs (default 1/60)\n"
-      "  --seed N            random seed (default 1)\n"
-      "  --prefs DIR         folder of the stored preferences\n"
-      "  --pref KEY=int:V    set a stored preference before the start (also float:V)\n"
-      "  --input FILE        input timeline (JSON) for headless runs\n"
-      "  --dump FILE         write the final state (JSON) to FILE\n"
-      "  --content DIR       content folder\n"
-      "  --quiet             do not echo the log\n"
-      "  --screenshot FILE   save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)\n"
-      "  --screenshot-every N  save every Nth frame\n"
-      "  --size WxH          window or off-screen frame size in pixels (default 1280x720)\n"
-      "  --fullscreen        start the window in desktop fullscreen\n"
-      "without --headless the window opens; --frames then stops it after N frames");
-}
 
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false;
@@ -73,55 +55,68 @@ double toDouble(const char* option, const std::string& text) {
   return v;
 }
 
-bool parseArgs(int argc, char** argv, Args& a) {
-  for (int i = 1; i < argc; ++i) {
-    std::string s = argv[i];
-    auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) throw std::runtime_error(std::string(what) + " needs a value");
-      return argv[++i];
-    };
-    if (s == "--headless")
-      a.headless = true;
-    else if (s == "check")
-      a.check = true;
-    else if (s == "--quiet")
-      a.quiet = true;
-    else if (s == "--scene")
-      a.scene = value("--scene");
-    else if (s == "--frames") {
-      a.frames = toLong("--frames", value("--frames"));
-      a.framesGiven = true;
-    } else if (s == "--screenshot")
-      a.screenshot = value("--screenshot");
-    else if (s == "--screenshot-every")
-      a.screenshotEvery = toLong("--screenshot-every", value("--screenshot-every"));
-    else if (s == "--fullscreen")
-      a.fullscreen = true;
-    else if (s == "--size") {
-      std::string v = value("--size");
-      std::size_t x = v.find('x');
-      if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + v + "'");
-      a.width = static_cast<int>(toLong("--size", v.substr(0, x)));
-      a.height = static_cast<int>(toLong("--size", v.substr(x + 1)));
-    } else if (s == "--dt")
-      a.dt = toDouble("--dt", value("--dt"));
-    else if (s == "--seed")
-      a.seed = static_cast<uint32_t>(toLong("--seed", value("--seed")));
-    else if (s == "--prefs")
-      a.prefs = value("--prefs");
-    else if (s == "--pref")
-      a.presets.push_back(value("--pref"));
-    else if (s == "--input")
-      a.input = value("--input");
-    else if (s == "--dump")
-      a.dump = value("--dump");
-    else if (s == "--content")
-      a.content = value("--content");
-    else if (s == "--help" || s == "-h") {
-      usage();
-      std::exit(0);
-    } else
-      throw std::runtime_error("unknown argument '" + s + "'");
+// The options as their texts; numbers are converted after parsing so each error names its option.
+struct OptionTexts {
+  std::string frames, dt, seed, screenshotEvery, size;
+};
+
+// An option that takes one value (a value given as the next word, or after '=').
+CLI::Option* addValue(CLI::App& app, const std::string& name, std::string& text, const std::string& help) {
+  // An optional value lets a missing one be reported in our words below, naming the option.
+  return app.add_option(name, text, help)->expected(0, 1)->type_name("");
+}
+
+// Describes the command line to `app` and fills `a` and `texts` when it parses.
+void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::Option*>& valued) {
+  app.description("Plays Velorra; --headless runs a scene without a window, for tests and scripts.");
+  app.footer("Without --headless the window opens; --frames then stops it after N frames.");
+  app.fallthrough();
+  app.add_subcommand("check", "validate every scene and template")->fallthrough();
+  app.add_flag("--headless", a.headless, "run without a window, with a fixed frame time");
+  valued = {
+      addValue(app, "--scene", a.scene, "NAME  scene to start (default: the first of project.json)"),
+      addValue(app, "--frames", texts.frames, "N  frames to run headless (default 600)"),
+      addValue(app, "--dt", texts.dt, "SECONDS  frame time of headless runs (default 1/60)"),
+      addValue(app, "--seed", texts.seed, "N  random seed (default 1)"),
+      addValue(app, "--prefs", a.prefs, "DIR  folder of the stored preferences"),
+      addValue(app, "--input", a.input, "FILE  input timeline (JSON) for headless runs"),
+      addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
+      addValue(app, "--content", a.content, "DIR  content folder"),
+      addValue(app, "--screenshot", a.screenshot,
+               "FILE  save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)"),
+      addValue(app, "--screenshot-every", texts.screenshotEvery, "N  save every Nth frame"),
+      addValue(app, "--size", texts.size, "WxH  window or off-screen frame size in pixels (default 1280x720)"),
+      // Repeatable, one value each time.
+      app.add_option("--pref", a.presets, "KEY=int:V  set a stored preference before the start (also float:V)")
+          ->expected(0, 1)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+          ->type_name("")
+          ->allow_extra_args(false),
+  };
+  app.add_flag("--quiet", a.quiet, "do not echo the log");
+  app.add_flag("--fullscreen", a.fullscreen, "start the window in desktop fullscreen");
+}
+
+// Checks and converts what describeArgs read; throws naming the option.
+void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const std::vector<CLI::Option*>& valued) {
+  for (const CLI::Option* o : valued) {
+    const auto& given = o->results();
+    if (o->count() > 0 && (given.empty() || std::find(given.begin(), given.end(), "") != given.end()))
+      throw std::runtime_error(o->get_name() + " needs a value");
+  }
+  a.check = app.got_subcommand("check");
+  if (!texts.frames.empty()) {
+    a.frames = toLong("--frames", texts.frames);
+    a.framesGiven = true;
+  }
+  if (!texts.dt.empty()) a.dt = toDouble("--dt", texts.dt);
+  if (!texts.seed.empty()) a.seed = static_cast<uint32_t>(toLong("--seed", texts.seed));
+  if (!texts.screenshotEvery.empty()) a.screenshotEvery = toLong("--screenshot-every", texts.screenshotEvery);
+  if (!texts.size.empty()) {
+    std::size_t x = texts.size.find('x');
+    if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + texts.size + "'");
+    a.width = static_cast<int>(toLong("--size", texts.size.substr(0, x)));
+    a.height = static_cast<int>(toLong("--size", texts.size.substr(x + 1)));
   }
   if (a.frames < 0 || a.dt <= 0) throw std::runtime_error("--frames must be >= 0 and --dt > 0");
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
@@ -129,7 +124,6 @@ bool parseArgs(int argc, char** argv, Args& a) {
     throw std::runtime_error("--screenshot-every needs --screenshot FILE");
   if (a.width < 16 || a.height < 16 || a.width > 8192 || a.height > 8192)
     throw std::runtime_error("--size must be between 16x16 and 8192x8192");
-  return true;
 }
 
 void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
@@ -266,11 +260,19 @@ int runHeadless(const Args& a, GameSession& session) {
 
 int main(int argc, char** argv) {
   Args a;
+  CLI::App app("velorra");
+  OptionTexts texts;
+  std::vector<CLI::Option*> valued;
+  describeArgs(app, a, texts, valued);
   try {
-    parseArgs(argc, argv, a);
+    app.parse(argc, argv);
+    finishArgs(app, a, texts, valued);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velorra: %s\n", e.what());
-    usage();
+    std::fputs(app.help().c_str(), stdout);
     return 2;
   }
   engine::installExitSignalHandlers();
