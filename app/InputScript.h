@@ -1,11 +1,13 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class InputBindings;
 class InputState;
 class World;
 }  // namespace engine
@@ -19,9 +21,16 @@ class World;
 //             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}}]}
 class InputScript {
  public:
-  // Reads a script; throws std::runtime_error naming the file and the event on bad input.
-  static InputScript load(const std::string& path);
-  static InputScript parse(const std::string& text, const std::string& file);
+  // The names a script may use: the project's buttons, axes, touch controls and bound keys.
+  struct Names {
+    std::set<std::string> buttons, axes, touch, keys;
+    static Names of(const engine::InputBindings& project);
+  };
+
+  // Reads a script; throws std::runtime_error naming the file and the event on bad input,
+  // including a button, axis, touch control or key that `names` does not hold.
+  static InputScript load(const std::string& path, const Names& names);
+  static InputScript parse(const std::string& text, const std::string& file, const Names& names);
   // Applies the events of `frame` (0-based) before that frame runs.
   void apply(uint64_t frame, engine::InputState& input, engine::World& world) const;
   uint64_t lastFrame() const;

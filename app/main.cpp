@@ -1,16 +1,21 @@
 // The velorra executable: plays the game, runs scenes headless for tests, checks the content.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <SDL_video.h>
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
 #include "engine/render/Letterbox.h"
@@ -162,6 +167,48 @@ void planScreenshot(const Args& a, GameSession& session, long f, long total) {
   }
 }
 
+// Why no window can be shown here, or empty. Without a display SDL would fall back to a driver
+// that draws nowhere, and the game would run unseen at full speed.
+std::string noWindowReason() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return std::string("SDL_VIDEODRIVER=") + driver + " shows no window";
+  auto isSet = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+    return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return {};
+}
+
+int failNoWindow(const std::string& reason) {
+  std::fprintf(stderr, "velorra: %s; use --headless to run without a window\n", reason.c_str());
+  return 1;
+}
+
+// A stored-preferences folder of a run's own, removed with its contents at exit: headless runs
+// without --prefs never touch the player's saved progress.
+class TemporaryStore {
+ public:
+  TemporaryStore() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "velorra-prefs-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TemporaryStore() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryStore(const TemporaryStore&) = delete;
+  TemporaryStore& operator=(const TemporaryStore&) = delete;
+  // Empty when no folder could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 int runWindowed(const Args& a, GameSession& session) {
   engine::Graphics::Options o;
   o.window = true;
@@ -169,10 +216,10 @@ int runWindowed(const Args& a, GameSession& session) {
   o.height = a.height;
   o.fullscreen = a.fullscreen;
   std::string error;
-  if (!session.openGraphics(o, &error)) {
-    std::fprintf(stderr, "velorra: %s\n", error.c_str());
-    return 1;
-  }
+  if (!session.openGraphics(o, &error)) return failNoWindow(error);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+    return failNoWindow(std::string("the video driver '") + (driver ? driver : "none") + "' shows no window");
   if (!session.start(a.scene)) return 1;
   engine::RenderTarget& target = session.graphics()->target();
   engine::WindowLoop loop(target);
@@ -218,7 +265,15 @@ int runHeadless(const Args& a, GameSession& session) {
     session.openAnimationOnly();
   }
   InputScript script;
-  if (!a.input.empty()) script = InputScript::load(a.input);
+  if (!a.input.empty()) {
+    // The script may name what project.json defines (opening the session has checked it).
+    engine::InputBindings project;
+    const nlohmann::json& projectJson = session.content().projectJson();
+    std::string error;
+    if (projectJson.contains("input") && !project.parse(projectJson["input"], "project.json: input", &error))
+      throw std::runtime_error(error);
+    script = InputScript::load(a.input, InputScript::Names::of(project));
+  }
   if (!session.start(a.scene)) {
     const auto& lines = session.world().log.lines();
     std::fprintf(stderr, "velorra: %s\n", lines.empty() ? "the scene did not load" : lines.back().text.c_str());
@@ -275,15 +330,28 @@ int main(int argc, char** argv) {
     std::fputs(app.help().c_str(), stdout);
     return 2;
   }
+  const bool windowed = !a.headless && !a.check;
+  if (windowed) {
+    if (std::string reason = noWindowReason(); !reason.empty()) return failNoWindow(reason);
+  }
   engine::installExitSignalHandlers();
+  // Before the session: removed after the session has written and unlocked it.
+  std::unique_ptr<TemporaryStore> ownStore;
+  if (!windowed && a.prefs.empty()) {
+    ownStore = std::make_unique<TemporaryStore>();
+    if (ownStore->path().empty()) {
+      std::fprintf(stderr, "velorra: cannot make a temporary folder for the stored preferences; use --prefs DIR\n");
+      return 2;
+    }
+  }
   GameSession session;
   GameSession::Options options;
   options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv[0]) : a.content;
-  options.prefsFolder = a.prefs;
+  options.prefsFolder = ownStore ? ownStore->path() : a.prefs;
   options.seed = a.seed;
   options.echoLog = !a.quiet;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
-  options.audio = !a.headless && !a.check;
+  options.audio = windowed;
   std::string error;
   if (!session.open(options, &error)) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());
