@@ -15,10 +15,12 @@ class World;
 // A timeline of input events and messages for headless runs, read from JSON:
 // {"events": [{"frame": 30, "button": "Cancel", "down": true},
 //             {"frame": 40, "axis": "Horizontal", "value": -1.0},
-//             {"frame": 41, "touchButton": "Fire1", "down": true}, {"frame": 42, "touchAxis": "Horizontal", "value":
-//             1},
+//             {"frame": 41, "touchButton": "Fire1", "down": true},
+//             {"frame": 42, "touchAxis": "Horizontal", "value": 1},
 //             {"frame": 43, "key": "space", "down": true},
 //             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}}]}
+// "button" and "axis" press the control as a standard button or axis and as the touch control
+// of that name; docs/examples/run.json is a whole one.
 class InputScript {
  public:
   // The names a script may use: the project's buttons, axes, touch controls and bound keys.

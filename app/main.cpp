@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <SDL_video.h>
+#include <CLI/CLI.hpp>
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
@@ -67,7 +67,7 @@ struct OptionTexts {
 
 // An option that takes one value (a value given as the next word, or after '=').
 CLI::Option* addValue(CLI::App& app, const std::string& name, std::string& text, const std::string& help) {
-  // An optional value lets a missing one be reported in our words below, naming the option.
+  // An optional value lets finishArgs report a missing one in our words, naming the option.
   return app.add_option(name, text, help)->expected(0, 1)->type_name("");
 }
 

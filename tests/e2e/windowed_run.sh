@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the Game scene in a real window under Xvfb with synthetic key presses: the hero runs
 # right, jumps and fires until the run ends, then the stored progress must hold the run.
-# Exits 77 (skipped) when Xvfb or xdotool is missing or velorra opens no window.
+# Exits 77 (skipped) when Xvfb or xdotool is missing; a velorra that opens no window fails.
 set -u
 velorra=${1:?usage: windowed_run.sh path/to/velorra}
 skip() { echo "SKIP: $*"; exit 77; }
@@ -27,7 +27,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   done
   if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-    exit 77
+    echo "no window appeared; log:"; tail -n 20 "$VELORRA_WORK/log"
+    exit 1
   fi
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   over=0
@@ -48,6 +49,4 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   [ "$over" = 1 ] || { echo "no game over reached; log:"; tail -n 20 "$VELORRA_WORK/log"; exit 1; }
   echo "game over reached and stored:"; cat "$prefs"/*.json
 '
-status=$?
-[ "$status" = 77 ] && skip "velorra has no window mode yet (no window appeared)"
-exit "$status"
+exit $?
