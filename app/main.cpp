@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_hints.h>
 #include <SDL_video.h>
 #include <CLI/CLI.hpp>
 
@@ -215,6 +216,8 @@ int runWindowed(const Args& a, GameSession& session) {
   o.width = a.width;
   o.height = a.height;
   o.fullscreen = a.fullscreen;
+  // Only drivers that show a window; SDL_VIDEODRIVER, when set, still wins over this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
   std::string error;
   if (!session.openGraphics(o, &error)) return failNoWindow(error);
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -45,11 +45,12 @@ TEST_F(Startup, WithoutADisplayTheWindowIsRefusedNamingHeadless) {
     const char* env;
     const char* says;
   };
-  // The last one has a display variable but no server behind it: SDL would draw off-screen.
+  // The last one has a display variable but no server behind it: SDL must not fall back to
+  // drawing off-screen.
   for (const Case& c :
        {Case{"-u DISPLAY -u WAYLAND_DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY"},
         Case{"DISPLAY=:0 SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=offscreen"},
-        Case{"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9876 SDL_AUDIODRIVER=dummy", "shows no window"}}) {
+        Case{"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9876 SDL_AUDIODRIVER=dummy", "cannot open the window"}}) {
     SCOPED_TRACE(c.env);
     EXPECT_EQ(run(c.env, "--frames 5 --quiet --prefs " + store.string()), 1);
     EXPECT_NE(output().find(c.says), std::string::npos) << output();
