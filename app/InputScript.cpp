@@ -7,17 +7,38 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputState.h"
 
-InputScript InputScript::load(const std::string& path) {
+InputScript::Names InputScript::Names::of(const engine::InputBindings& project) {
+  Names names;
+  auto addKeys = [&names](const std::vector<engine::InputBindings::Source>& sources) {
+    for (const auto& source : sources)
+      if (source.kind == engine::InputBindings::Source::Kind::Key)
+        names.keys.insert(source.text.substr(source.text.find(':') + 1));
+  };
+  for (const auto& [name, sources] : project.buttons()) {
+    names.buttons.insert(name);
+    addKeys(sources);
+  }
+  for (const auto& [name, axis] : project.axes()) {
+    names.axes.insert(name);
+    addKeys(axis.negative);
+    addKeys(axis.positive);
+  }
+  for (const auto& entry : project.touch()) names.touch.insert(entry.first);
+  return names;
+}
+
+InputScript InputScript::load(const std::string& path, const Names& names) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot be read");
   std::ostringstream ss;
   ss << in.rdbuf();
-  return parse(ss.str(), path);
+  return parse(ss.str(), path, names);
 }
 
-InputScript InputScript::parse(const std::string& text, const std::string& file) {
+InputScript InputScript::parse(const std::string& text, const std::string& file, const Names& names) {
   nlohmann::json doc = engine::ContentLibrary::parseJson(text, file);
   if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
     throw std::runtime_error(file + ": an input script is an object with a list \"events\"");
@@ -35,6 +56,22 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
       throw std::runtime_error(where + ": a button or key event needs \"down\": true or false");
     if ((e.contains("axis") || e.contains("touchAxis")) && (!e.contains("value") || !e["value"].is_number()))
       throw std::runtime_error(where + ": an axis event needs a number \"value\"");
+    // A name the project does not have would do nothing at all: a typo, reported as one.
+    auto requireName = [&](const char* field, const char* what,
+                           std::initializer_list<const std::set<std::string>*> sets, const char* where_defined) {
+      if (!e.contains(field)) return;
+      if (!e[field].is_string()) throw std::runtime_error(where + ": \"" + field + "\" needs a name");
+      const std::string name = e[field].get<std::string>();
+      for (const auto* set : sets)
+        if (set->count(name)) return;
+      throw std::runtime_error(where + ": no " + what + " '" + name + "' in project.json's input (" + where_defined +
+                               ")");
+    };
+    requireName("button", "button", {&names.buttons, &names.touch}, "buttons and touch controls");
+    requireName("axis", "axis", {&names.axes, &names.touch}, "axes and touch controls");
+    requireName("touchButton", "touch control", {&names.touch}, "touch controls");
+    requireName("touchAxis", "touch control", {&names.touch}, "touch controls");
+    requireName("key", "key", {&names.keys}, "keys bound to buttons and axes");
     if (e.contains("send")) {
       const auto& s = e["send"];
       if (!s.is_object() || !s.contains("message") || !s["message"].is_string() ||

@@ -1,40 +1,27 @@
 // The velorra executable: plays the game, runs scenes headless for tests, checks the content.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL_hints.h>
+#include <SDL_video.h>
+#include <CLI/CLI.hpp>
 
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
 
 namespace {
-
-void usage() {
-  std::puts(
-      "usage: velorra [--headless] [options]\n"
-      "       velorra check            validate every scene, template and animation file\n"
-      "options:\n"
-      "  --scene NAME        scene to start (default: the first of project.json)\n"
-      "  --frames N          frames to run headless (default 600)\n"
-      "  --dt SECONDS        frame time of headless runs (default 1/60)\n"
-      "  --seed N            random seed (default 1)\n"
-      "  --prefs DIR         folder of the stored preferences\n"
-      "  --pref KEY=int:V    set a stored preference before the start (also float:V)\n"
-      "  --input FILE        input timeline (JSON) for headless runs\n"
-      "  --dump FILE         write the final state (JSON) to FILE\n"
-      "  --content DIR       content folder\n"
-      "  --quiet             echo only the log's errors\n"
-      "  --screenshot FILE   save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)\n"
-      "  --screenshot-every N  save every Nth frame\n"
-      "  --size WxH          window or off-screen frame size in pixels (default 1280x720)\n"
-      "  --fullscreen        start the window in desktop fullscreen\n"
-      "  --debug-view        draw colliders, camera bounds, frame rate and object count (F3 toggles)\n"
-      "without --headless the window opens; --frames then stops it after N frames");
-}
 
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
@@ -74,57 +61,69 @@ double toDouble(const char* option, const std::string& text) {
   return v;
 }
 
-bool parseArgs(int argc, char** argv, Args& a) {
-  for (int i = 1; i < argc; ++i) {
-    std::string s = argv[i];
-    auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) throw std::runtime_error(std::string(what) + " needs a value");
-      return argv[++i];
-    };
-    if (s == "--headless")
-      a.headless = true;
-    else if (s == "check")
-      a.check = true;
-    else if (s == "--quiet")
-      a.quiet = true;
-    else if (s == "--scene")
-      a.scene = value("--scene");
-    else if (s == "--frames") {
-      a.frames = toLong("--frames", value("--frames"));
-      a.framesGiven = true;
-    } else if (s == "--screenshot")
-      a.screenshot = value("--screenshot");
-    else if (s == "--screenshot-every")
-      a.screenshotEvery = toLong("--screenshot-every", value("--screenshot-every"));
-    else if (s == "--fullscreen")
-      a.fullscreen = true;
-    else if (s == "--debug-view")
-      a.debugView = true;
-    else if (s == "--size") {
-      std::string v = value("--size");
-      std::size_t x = v.find('x');
-      if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + v + "'");
-      a.width = static_cast<int>(toLong("--size", v.substr(0, x)));
-      a.height = static_cast<int>(toLong("--size", v.substr(x + 1)));
-    } else if (s == "--dt")
-      a.dt = toDouble("--dt", value("--dt"));
-    else if (s == "--seed")
-      a.seed = static_cast<uint32_t>(toLong("--seed", value("--seed")));
-    else if (s == "--prefs")
-      a.prefs = value("--prefs");
-    else if (s == "--pref")
-      a.presets.push_back(value("--pref"));
-    else if (s == "--input")
-      a.input = value("--input");
-    else if (s == "--dump")
-      a.dump = value("--dump");
-    else if (s == "--content")
-      a.content = value("--content");
-    else if (s == "--help" || s == "-h") {
-      usage();
-      std::exit(0);
-    } else
-      throw std::runtime_error("unknown argument '" + s + "'");
+// The options as their texts; numbers are converted after parsing so each error names its option.
+struct OptionTexts {
+  std::string frames, dt, seed, screenshotEvery, size;
+};
+
+// An option that takes one value (a value given as the next word, or after '=').
+CLI::Option* addValue(CLI::App& app, const std::string& name, std::string& text, const std::string& help) {
+  // An optional value lets finishArgs report a missing one in our words, naming the option.
+  return app.add_option(name, text, help)->expected(0, 1)->type_name("");
+}
+
+// Describes the command line to `app` and fills `a` and `texts` when it parses.
+void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::Option*>& valued) {
+  app.description("Plays Velorra; --headless runs a scene without a window, for tests and scripts.");
+  app.footer("Without --headless the window opens; --frames then stops it after N frames.");
+  app.fallthrough();
+  app.add_subcommand("check", "validate every scene, template and animation file")->fallthrough();
+  app.add_flag("--headless", a.headless, "run without a window, with a fixed frame time");
+  valued = {
+      addValue(app, "--scene", a.scene, "NAME  scene to start (default: the first of project.json)"),
+      addValue(app, "--frames", texts.frames, "N  frames to run headless (default 600)"),
+      addValue(app, "--dt", texts.dt, "SECONDS  frame time of headless runs (default 1/60)"),
+      addValue(app, "--seed", texts.seed, "N  random seed (default 1)"),
+      addValue(app, "--prefs", a.prefs, "DIR  folder of the stored preferences"),
+      addValue(app, "--input", a.input, "FILE  input timeline (JSON) for headless runs"),
+      addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
+      addValue(app, "--content", a.content, "DIR  content folder"),
+      addValue(app, "--screenshot", a.screenshot,
+               "FILE  save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)"),
+      addValue(app, "--screenshot-every", texts.screenshotEvery, "N  save every Nth frame"),
+      addValue(app, "--size", texts.size, "WxH  window or off-screen frame size in pixels (default 1280x720)"),
+      // Repeatable, one value each time.
+      app.add_option("--pref", a.presets, "KEY=int:V  set a stored preference before the start (also float:V)")
+          ->expected(0, 1)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+          ->type_name("")
+          ->allow_extra_args(false),
+  };
+  app.add_flag("--quiet", a.quiet, "echo only the log's errors");
+  app.add_flag("--fullscreen", a.fullscreen, "start the window in desktop fullscreen");
+  app.add_flag("--debug-view", a.debugView, "draw colliders, camera bounds, frame rate and object count (F3 toggles)");
+}
+
+// Checks and converts what describeArgs read; throws naming the option.
+void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const std::vector<CLI::Option*>& valued) {
+  for (const CLI::Option* o : valued) {
+    const auto& given = o->results();
+    if (o->count() > 0 && (given.empty() || std::find(given.begin(), given.end(), "") != given.end()))
+      throw std::runtime_error(o->get_name() + " needs a value");
+  }
+  a.check = app.got_subcommand("check");
+  if (!texts.frames.empty()) {
+    a.frames = toLong("--frames", texts.frames);
+    a.framesGiven = true;
+  }
+  if (!texts.dt.empty()) a.dt = toDouble("--dt", texts.dt);
+  if (!texts.seed.empty()) a.seed = static_cast<uint32_t>(toLong("--seed", texts.seed));
+  if (!texts.screenshotEvery.empty()) a.screenshotEvery = toLong("--screenshot-every", texts.screenshotEvery);
+  if (!texts.size.empty()) {
+    std::size_t x = texts.size.find('x');
+    if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + texts.size + "'");
+    a.width = static_cast<int>(toLong("--size", texts.size.substr(0, x)));
+    a.height = static_cast<int>(toLong("--size", texts.size.substr(x + 1)));
   }
   if (a.frames < 0 || a.dt <= 0) throw std::runtime_error("--frames must be >= 0 and --dt > 0");
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
@@ -132,7 +131,6 @@ bool parseArgs(int argc, char** argv, Args& a) {
     throw std::runtime_error("--screenshot-every needs --screenshot FILE");
   if (a.width < 16 || a.height < 16 || a.width > 8192 || a.height > 8192)
     throw std::runtime_error("--size must be between 16x16 and 8192x8192");
-  return true;
 }
 
 void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
@@ -191,17 +189,61 @@ void printSummary(GameSession& session) {
       pref("currentLevel").c_str());
 }
 
+// Why no window can be shown here, or empty. Without a display SDL would fall back to a driver
+// that draws nowhere, and the game would run unseen at full speed.
+std::string noWindowReason() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return std::string("SDL_VIDEODRIVER=") + driver + " shows no window";
+  auto isSet = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+    return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return {};
+}
+
+int failNoWindow(const std::string& reason) {
+  std::fprintf(stderr, "velorra: %s; use --headless to run without a window\n", reason.c_str());
+  return 1;
+}
+
+// A stored-preferences folder of a run's own, removed with its contents at exit: headless runs
+// without --prefs never touch the player's saved progress.
+class TemporaryStore {
+ public:
+  TemporaryStore() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "velorra-prefs-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TemporaryStore() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryStore(const TemporaryStore&) = delete;
+  TemporaryStore& operator=(const TemporaryStore&) = delete;
+  // Empty when no folder could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 int runWindowed(const Args& a, GameSession& session) {
   engine::Graphics::Options o;
   o.window = true;
   o.width = a.width;
   o.height = a.height;
   o.fullscreen = a.fullscreen;
-  // A target that does not open is an error line of the log already.
-  if (!session.openGraphics(o, nullptr)) {
-    printSummary(session);
-    return 1;
-  }
+  // Only drivers that show a window; SDL_VIDEODRIVER, when set, still wins over this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+  std::string error;
+  if (!session.openGraphics(o, &error)) return failNoWindow(error);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+    return failNoWindow(std::string("the video driver '") + (driver ? driver : "none") + "' shows no window");
   session.graphics()->debugView().enabled = a.debugView;
   if (!session.start(a.scene)) {
     printSummary(session);
@@ -254,8 +296,15 @@ int runHeadless(const Args& a, GameSession& session) {
     session.openAnimationOnly();
   }
   InputScript script;
-  if (!a.input.empty()) script = InputScript::load(a.input);
-  // Why the scene did not load is an error line of the log already.
+  if (!a.input.empty()) {
+    // The script may name what project.json defines (opening the session has checked it).
+    engine::InputBindings project;
+    const nlohmann::json& projectJson = session.content().projectJson();
+    std::string error;
+    if (projectJson.contains("input") && !project.parse(projectJson["input"], "project.json: input", &error))
+      throw std::runtime_error(error);
+    script = InputScript::load(a.input, InputScript::Names::of(project));
+  }
   if (!session.start(a.scene)) {
     printSummary(session);
     return 1;
@@ -289,24 +338,45 @@ int runHeadless(const Args& a, GameSession& session) {
 
 int main(int argc, char** argv) {
   Args a;
+  CLI::App app("velorra");
+  OptionTexts texts;
+  std::vector<CLI::Option*> valued;
+  describeArgs(app, a, texts, valued);
   try {
-    parseArgs(argc, argv, a);
+    app.parse(argc, argv);
+    finishArgs(app, a, texts, valued);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velorra: %s\n", e.what());
-    usage();
+    std::fputs(app.help().c_str(), stdout);
     return 2;
   }
+  const bool windowed = !a.headless && !a.check;
+  if (windowed) {
+    if (std::string reason = noWindowReason(); !reason.empty()) return failNoWindow(reason);
+  }
   engine::installExitSignalHandlers();
+  // Before the session: removed after the session has written and unlocked it.
+  std::unique_ptr<TemporaryStore> ownStore;
+  if (!windowed && a.prefs.empty()) {
+    ownStore = std::make_unique<TemporaryStore>();
+    if (ownStore->path().empty()) {
+      std::fprintf(stderr, "velorra: cannot make a temporary folder for the stored preferences; use --prefs DIR\n");
+      return 2;
+    }
+  }
   GameSession session;
   GameSession::Options options;
   options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv[0]) : a.content;
-  options.prefsFolder = a.prefs;
+  options.prefsFolder = ownStore ? ownStore->path() : a.prefs;
   options.seed = a.seed;
   if (a.quiet) options.echoLevel = engine::Log::Severity::Error;
   // The check prints its own list, each cause once (the log also holds the follow-on lines).
   options.echoLog = !a.check;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
-  options.audio = !a.headless && !a.check;
+  options.audio = windowed;
   std::string error;
   if (!session.open(options, &error)) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());

@@ -1,5 +1,6 @@
 // Renders every shipped recipe and prints its levels and how much faster than real time
 // it renders. Run from anywhere: the sounds folder is compiled in.
+#include "engine/audio/SoundRecipeParser.h"
 #include "engine/audio/SoundSynth.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   for (const fs::path& path : files) {
     engine::SoundRecipe recipe;
     engine::RecipeError error;
-    if (!engine::SoundSynth::parseFile(path.string(), recipe, error)) {
+    if (!engine::SoundRecipeParser::parseFile(path.string(), recipe, error)) {
       std::printf("%s\n", error.message().c_str());
       continue;
     }

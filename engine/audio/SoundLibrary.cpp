@@ -1,5 +1,6 @@
 #include "engine/audio/SoundLibrary.h"
 
+#include "engine/audio/SoundRecipeParser.h"
 #include "engine/audio/SoundSynth.h"
 
 #include <SDL.h>
@@ -65,7 +66,7 @@ SoundClip SoundLibrary::loadUncached(const std::string& name) {
 SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& name) {
   SoundRecipe recipe;
   RecipeError error;
-  if (!SoundSynth::parseFile(path, recipe, error)) {
+  if (!SoundRecipeParser::parseFile(path, recipe, error)) {
     log_.error("audio: " + error.message());
     return {};
   }

@@ -8,15 +8,6 @@ int ProjectSettings::layerIndex(const std::string& name) const {
   return -1;
 }
 
-uint32_t ProjectSettings::layerMask(const std::vector<std::string>& names) const {
-  uint32_t mask = 0;
-  for (const std::string& n : names) {
-    int i = layerIndex(n);
-    if (i >= 0 && i < 32) mask |= 1u << i;
-  }
-  return mask;
-}
-
 int ProjectSettings::sortingLayerIndex(const std::string& name) const {
   for (std::size_t i = 0; i < sortingLayers.size(); ++i)
     if (sortingLayers[i] == name) return static_cast<int>(i);

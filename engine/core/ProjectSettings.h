@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,6 @@ struct ProjectSettings {
 
   // Index of a layer name, or -1.
   int layerIndex(const std::string& name) const;
-  // Bit mask of the named layers (unknown names ignored).
-  uint32_t layerMask(const std::vector<std::string>& names) const;
   int sortingLayerIndex(const std::string& name) const;
   bool hasTag(const std::string& tag) const;
   bool layersCollide(int a, int b) const;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/World.h"
@@ -176,29 +177,15 @@ std::string objectPathOf(const SceneObject* object) { return object ? object->pa
 
 SceneObject& objectOfComponent(const Component* component) { return component->object(); }
 
+// Angles apply z first, then x, then y: the matrix Ry * Rx * Rz.
 glm::quat quatFromEuler(const glm::vec3& d) {
-  glm::vec3 r = glm::radians(d);
-  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return qy * qx * qz;
+  const glm::vec3 r = glm::radians(d);
+  return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
 }
 
-glm::vec3 eulerFromQuat(const glm::quat& qIn) {
-  glm::quat q = glm::normalize(qIn);
-  glm::mat3 m = glm::toMat3(q);
-  // m = Ry * Rx * Rz; m[col][row]
-  float sx = -m[2][1];
-  sx = std::fmax(-1.f, std::fmin(1.f, sx));
-  float x = std::asin(sx);
-  float y, z;
-  if (std::fabs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.f;
-  }
+glm::vec3 eulerFromQuat(const glm::quat& q) {
+  float x = 0.f, y = 0.f, z = 0.f;
+  glm::extractEulerAngleYXZ(glm::toMat4(glm::normalize(q)), y, x, z);
   glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
   for (int i = 0; i < 3; ++i) {
     if (deg[i] < 0.f) deg[i] += 360.f;

@@ -11,65 +11,28 @@ namespace {
 
 static_assert(sizeof(FriBidiLevel) == sizeof(signed char));
 
+// UTF-8 to code points by FriBidi's converter. It does not check its input: a malformed byte comes
+// out as U+0000 (which would end the text early in SDL_ttf), a surrogate or a value above
+// U+10FFFF, and may take the next bytes with it. Those show as U+FFFD so what is drawn is valid
+// UTF-8; content text is checked as UTF-8 when its JSON is read, so only code can pass such bytes.
 std::u32string decodeUtf8(const std::string& s) {
-  std::u32string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F, extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F, extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07, extra = 3;
-    } else {
-      out.push_back(0xFFFD);  // stray continuation or invalid lead byte
-      ++i;
-      continue;
-    }
-    bool ok = i + size_t(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += size_t(extra) + 1;
-  }
+  if (s.empty()) return {};
+  std::vector<FriBidiChar> chars(s.size());
+  const FriBidiStrIndex n =
+      fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, s.data(), FriBidiStrIndex(s.size()), chars.data());
+  std::u32string out(chars.begin(), chars.begin() + n);
+  for (char32_t& c : out)
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   return out;
 }
 
 std::string encodeUtf8(const char32_t* s, size_t n) {
-  std::string out;
-  out.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const char32_t cp = s[i];
-    if (cp < 0x80) {
-      out.push_back(char(cp));
-    } else if (cp < 0x800) {
-      out.push_back(char(0xC0 | (cp >> 6)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(char(0xE0 | (cp >> 12)));
-      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(char(0xF0 | (cp >> 18)));
-      out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-  }
+  if (n == 0) return {};
+  std::vector<FriBidiChar> chars(s, s + n);
+  std::string out(n * 4 + 1, '\0');  // at most four bytes a code point, and the terminator
+  const FriBidiStrIndex bytes =
+      fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, chars.data(), FriBidiStrIndex(n), out.data());
+  out.resize(size_t(bytes));
   return out;
 }
 

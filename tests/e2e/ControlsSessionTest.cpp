@@ -30,7 +30,7 @@ class Session : public testing::Test {
   void TearDown() override { fs::remove_all(prefs); }
   bool open() {
     GameSession::Options o;
-    o.contentRoot = VELORRA_CONTENT;
+    o.contentRoot = VELORRA_SOURCE_CONTENT;
     o.prefsFolder = prefs.string();
     o.echoLog = false;
     std::string error;

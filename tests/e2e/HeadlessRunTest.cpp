@@ -159,7 +159,7 @@ TEST_F(HeadlessRun, PresetPreferencesAndCorruptStoreKeptAside) {
 // A sprite that does not draw is an error line: the dump's log, its counts, the summary line
 // and stderr (errors are echoed even with --quiet) all show it the same.
 TEST_F(HeadlessRun, DrawingErrorIsCountedAlikeEverywhere) {
-  fs::copy(VELORRA_CONTENT, dir / "content", fs::copy_options::recursive);
+  fs::copy(VELORRA_SOURCE_CONTENT, dir / "content", fs::copy_options::recursive);
   std::ofstream(dir / "content" / "sprites" / "bg" / "bg_far.svg") << "<svg this is not";
   ASSERT_EQ(run("--scene Game --frames 3 --content " + (dir / "content").string() + " --screenshot " +
                 (dir / "shot.png").string() + " --dump " + (dir / "d.json").string()),
@@ -264,7 +264,7 @@ TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
     SCOPED_TRACE(c.file);
     fs::path content = dir / "content";
     fs::remove_all(content);
-    fs::copy(VELORRA_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);
     std::string text;
     {
       std::ifstream in(content / c.file);
@@ -292,7 +292,7 @@ TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
 
 TEST_F(HeadlessRun, TwoTemplatesOfOneNameAreAContentError) {
   fs::path content = dir / "content";
-  fs::copy(VELORRA_CONTENT, content, fs::copy_options::recursive);
+  fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);
   fs::create_directories(content / "templates" / "copies");
   fs::copy_file(content / "templates" / "Wall.json", content / "templates" / "copies" / "Wall.json");
   const std::string error = "template 'Wall' is defined more than once: " + (content / "templates/Wall.json").string() +

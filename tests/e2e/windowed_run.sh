@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the Game scene in a real window under Xvfb with synthetic key presses: the hero runs
 # right, jumps and fires until the run ends, then the stored progress must hold the run.
-# Exits 77 (skipped) when Xvfb or xdotool is missing or velorra opens no window.
+# Exits 77 (skipped) when Xvfb or xdotool is missing; a velorra that opens no window fails.
 set -u
 velorra=${1:?usage: windowed_run.sh path/to/velorra}
 skip() { echo "SKIP: $*"; exit 77; }
@@ -16,7 +16,7 @@ export VELORRA_WORK=$work VELORRA_EXE=$velorra
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -u
   prefs=$VELORRA_WORK/prefs
-  SDL_AUDIODRIVER=dummy "$VELORRA_EXE" --scene Game --seed 1 --prefs "$prefs" >"$VELORRA_WORK/log" 2>&1 &
+  SDL_AUDIODRIVER=dummy LD_PRELOAD="${VELORRA_PRELOAD:-}" "$VELORRA_EXE" --scene Game --seed 1 --prefs "$prefs" >"$VELORRA_WORK/log" 2>&1 &
   pid=$!
   window=""
   for _ in $(seq 1 50); do
@@ -27,7 +27,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   done
   if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-    exit 77
+    echo "no window appeared; log:"; tail -n 20 "$VELORRA_WORK/log"
+    exit 1
   fi
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   over=0
@@ -42,9 +43,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     kill -0 "$pid" 2>/dev/null || break
   done
   kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  code=$?
+  # Ended by the signal (128 + 15) after flushing, or by itself; anything else is a fault.
+  [ "$code" = 143 ] || [ "$code" = 0 ] || { echo "velorra exited with $code; log:"; tail -n 40 "$VELORRA_WORK/log"; exit 1; }
   [ "$over" = 1 ] || { echo "no game over reached; log:"; tail -n 20 "$VELORRA_WORK/log"; exit 1; }
   echo "game over reached and stored:"; cat "$prefs"/*.json
 '
-status=$?
-[ "$status" = 77 ] && skip "velorra has no window mode yet (no window appeared)"
-exit "$status"
+exit $?

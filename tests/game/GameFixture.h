@@ -42,7 +42,7 @@ class GameFixture : public ::testing::Test {
     services.push_back(world.provide<engine::ContentProvider>(library));
     physics = std::make_unique<engine::PhysicsWorld2D>(world);
     // The sound service without a device: silent, but it counts what was played.
-    audio = std::make_unique<engine::AudioMixer>(world, VELORRA_TEST_SOUNDS);
+    audio = std::make_unique<engine::AudioMixer>(world, VELORRA_SOUNDS_DIR);
     services.push_back(world.provide<engine::AudioMixer>(*audio));
     // Effects and projectiles used by the weapons.
     library.addTemplateText("Boom", R"J({"name": "Boom"})J");

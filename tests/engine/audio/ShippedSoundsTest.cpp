@@ -1,9 +1,11 @@
+#include "engine/audio/SoundRecipeParser.h"
 #include "engine/audio/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using engine::SoundRecipeParser;
 using engine::SoundSynth;
 
 namespace {
@@ -33,7 +35,7 @@ TEST_P(ShippedSound, RendersAtAGoodLevelWithoutClippingOrOffset) {
   const Shipped& s = GetParam();
   engine::SoundRecipe recipe;
   engine::RecipeError error;
-  ASSERT_TRUE(SoundSynth::parseFile(std::string(VELORRA_SOUNDS_DIR) + "/" + s.name + ".sfx", recipe, error))
+  ASSERT_TRUE(SoundRecipeParser::parseFile(std::string(VELORRA_SOUNDS_DIR) + "/" + s.name + ".sfx", recipe, error))
       << error.message();
   const std::vector<int16_t> pcm = SoundSynth::render(recipe);
   const double seconds = pcm.size() / 2.0 / SoundSynth::kSampleRate;

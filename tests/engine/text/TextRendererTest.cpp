@@ -241,6 +241,18 @@ TEST_F(TextTest, OddInputStillRenders) {
     EXPECT_GE(r->width, 1);
   }
   EXPECT_EQ(text->shaper().layout("line one\n\nline three", style).lines.size(), 3u);
+
+  // A malformed byte is drawn as U+FFFD; the line goes on after it.
+  const TextLayout odd = text->shaper().layout(
+      "ab\xff"
+      "cdef",
+      style);
+  ASSERT_EQ(odd.lines.size(), 1u);
+  std::string drawn;
+  for (const TextRun& run : odd.lines[0].runs) drawn += run.utf8;
+  EXPECT_EQ(drawn.substr(0, 2), "ab");
+  EXPECT_NE(drawn.find("\xef\xbf\xbd"), std::string::npos);
+  EXPECT_EQ(drawn.back(), 'f');
 }
 
 TEST_F(TextTest, PlacesTextInABox) {

@@ -28,7 +28,7 @@ TEST(LevelArt, PlatformAndWallSpritesMatchTheirColliders) {
   {
     GameSession session;
     GameSession::Options o;
-    o.contentRoot = VELORRA_CONTENT;
+    o.contentRoot = VELORRA_SOURCE_CONTENT;
     o.prefsFolder = prefs.string();
     o.echoLog = false;
     std::string error;

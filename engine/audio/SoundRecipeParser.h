@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio/SoundRecipe.h"
+
+namespace engine {
+
+// Where a recipe went wrong: file, 1-based line (0: the file as a whole) and what.
+struct RecipeError {
+  std::string file;
+  int line = 0;
+  std::string what;
+  // "file:line: what", the form reported to the log.
+  std::string message() const;
+};
+
+// Reads the text recipe language described in docs/sounds.md into a SoundRecipe.
+class SoundRecipeParser {
+ public:
+  // Parses recipe text. `file` only names the source in errors. On failure returns false,
+  // fills `error` and leaves `recipe` unspecified.
+  static bool parse(std::string_view text, const std::string& file, SoundRecipe& recipe, RecipeError& error);
+
+  // Reads and parses a recipe file; a missing file is an error with line 0.
+  static bool parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// How the executable starts: without a display, without --prefs, and with an input file that
+// names controls the project does not have.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velorra-startup-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs velorra with `env` (assignments for env(1)) and `args`; returns the exit code.
+  int run(const std::string& env, const std::string& args) {
+    std::string cmd = "env " + env + " timeout 60 " + std::string(VELORRA_EXE) + " " + args + " > " +
+                      (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string output() {
+    std::ifstream in(dir / "out.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  fs::path dir;
+};
+
+TEST_F(Startup, WithoutADisplayTheWindowIsRefusedNamingHeadless) {
+  const fs::path store = dir / "prefs";
+  struct Case {
+    const char* env;
+    const char* says;
+  };
+  // The last one has a display variable but no server behind it: SDL must not fall back to
+  // drawing off-screen.
+  for (const Case& c :
+       {Case{"-u DISPLAY -u WAYLAND_DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY"},
+        Case{"DISPLAY=:0 SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=offscreen"},
+        Case{"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9876 SDL_AUDIODRIVER=dummy", "cannot open the window"}}) {
+    SCOPED_TRACE(c.env);
+    EXPECT_EQ(run(c.env, "--frames 5 --quiet --prefs " + store.string()), 1);
+    EXPECT_NE(output().find(c.says), std::string::npos) << output();
+    EXPECT_NE(output().find("use --headless"), std::string::npos) << output();
+  }
+}
+
+TEST_F(Startup, HeadlessWithoutPrefsUsesAStoreOfItsOwnAndRemovesIt) {
+  const fs::path tmp = dir / "tmp", data = dir / "data", home = dir / "home";
+  fs::create_directories(tmp);
+  const std::string env = "TMPDIR=" + tmp.string() + " XDG_DATA_HOME=" + data.string() + " HOME=" + home.string();
+  ASSERT_EQ(run(env, "--headless --quiet --frames 3 --pref Money=int:5 --dump " + (dir / "d.json").string()), 0)
+      << output();
+  // The preset went into the run's own store...
+  std::ifstream dump(dir / "d.json");
+  std::stringstream ss;
+  ss << dump.rdbuf();
+  EXPECT_NE(ss.str().find("\"Money\""), std::string::npos);
+  // ...which is gone, and the player's folders were never made.
+  EXPECT_TRUE(fs::is_empty(tmp));
+  EXPECT_FALSE(fs::exists(data));
+  EXPECT_FALSE(fs::exists(home));
+}
+
+TEST_F(Startup, InputFileNamingWhatTheProjectDoesNotDefineIsAnError) {
+  struct Case {
+    const char* event;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{R"("button": "Jmup", "down": true)", "event 1: no button 'Jmup'"},
+           Case{R"("axis": "Sideways", "value": 1)", "event 1: no axis 'Sideways'"},
+           Case{R"("touchButton": "Jump", "down": true)", "event 1: no touch control 'Jump'"},
+           Case{R"("touchAxis": "H", "value": 1)", "event 1: no touch control 'H'"},
+           Case{R"("key": "f13", "down": true)", "event 1: no key 'f13'"},
+       }) {
+    SCOPED_TRACE(c.event);
+    writeFile("input.json", std::string(R"({"events": [{"frame": 1, "button": "Jump", "down": true}, {"frame": 2, )") +
+                                c.event + "}]}");
+    EXPECT_EQ(run("", "--headless --quiet --frames 3 --prefs " + (dir / "prefs").string() + " --input " +
+                          (dir / "input.json").string()),
+              2);
+    EXPECT_NE(output().find(c.says), std::string::npos) << output();
+  }
+  // Names of buttons, axes, touch controls and bound keys are all accepted.
+  writeFile("input.json", R"({"events": [{"frame": 1, "button": "Fire1", "down": true},
+    {"frame": 1, "axis": "Horizontal", "value": 1}, {"frame": 1, "axis": "H", "value": 1},
+    {"frame": 1, "touchButton": "Fire22", "down": true}, {"frame": 1, "key": "left ctrl", "down": true}]})");
+  EXPECT_EQ(run("", "--headless --quiet --frames 3 --prefs " + (dir / "prefs").string() + " --input " +
+                        (dir / "input.json").string()),
+            0)
+      << output();
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+# Runs the velorra commands of README.md's indented examples as pasted, from the source root,
+# with the built executable and their /tmp/ paths moved into WORK. Each must succeed.
+file(READ ${README} text)
+string(REGEX MATCHALL "\n    build/app/velorra[^\n\\\\]*(\\\\\n[^\n\\\\]*)*" commands "${text}")
+list(LENGTH commands count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "README.md shows no build/app/velorra command")
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(command IN LISTS commands)
+  string(REPLACE "\\\n" " " command "${command}")
+  string(STRIP "${command}" command)
+  string(REPLACE "/tmp/" "${WORK}/" command "${command}")
+  separate_arguments(args UNIX_COMMAND "${command}")
+  list(POP_FRONT args)
+  message(STATUS "velorra ${args}")
+  execute_process(COMMAND ${VELORRA} ${args} WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "README command failed (${rc}): ${command}\n${out}")
+  endif()
+endforeach()
