@@ -324,7 +324,9 @@ int runHeadless(const Args& a, GameSession& session) {
   if (session.graphics() && !session.graphics()->renderer().lastScreenshotOk()) exitCode = 1;
   if (!a.dump.empty()) {
     std::ofstream out(a.dump);
-    out << session.dump().dump(2) << "\n";
+    // Log lines may quote bytes that are not UTF-8 (a file name, a player's text): replaced, so
+    // the dump is always whole JSON.
+    out << session.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) {
       session.world().log.error("velorra: cannot write " + a.dump);
       exitCode = 1;
@@ -334,25 +336,9 @@ int runHeadless(const Args& a, GameSession& session) {
   return exitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Args a;
-  CLI::App app("velorra");
-  OptionTexts texts;
-  std::vector<CLI::Option*> valued;
-  describeArgs(app, a, texts, valued);
-  try {
-    app.parse(argc, argv);
-    finishArgs(app, a, texts, valued);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "velorra: %s\n", e.what());
-    std::fputs(app.help().c_str(), stdout);
-    return 2;
-  }
+// Everything after the command line: the session, the check or the run. A failure before the
+// session's log exists is reported on stderr.
+int startAndRun(const Args& a, const char* argv0) {
   const bool windowed = !a.headless && !a.check;
   if (windowed) {
     if (std::string reason = noWindowReason(); !reason.empty()) return failNoWindow(reason);
@@ -369,7 +355,7 @@ int main(int argc, char** argv) {
   }
   GameSession session;
   GameSession::Options options;
-  options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv[0]) : a.content;
+  options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv0) : a.content;
   options.prefsFolder = ownStore ? ownStore->path() : a.prefs;
   options.seed = a.seed;
   if (a.quiet) options.echoLevel = engine::Log::Severity::Error;
@@ -397,6 +383,9 @@ int main(int argc, char** argv) {
         for (const std::string& name : controllers) animations.controller(name);
       });
       for (const std::string& p : problems) std::fprintf(stderr, "error: %s\n", p.c_str());
+      // The player's file is no content of the game's: said once, not counted as a problem.
+      if (!session.playerControlsProblem().empty())
+        std::fprintf(stderr, "warning: %s\n", session.playerControlsProblem().c_str());
       std::printf("velorra check: %zu scenes, %zu templates, %zu animation files, %zu problems\n",
                   content.sceneNames().size(), content.templateNames().size(), clips.size() + controllers.size(),
                   problems.size());
@@ -405,6 +394,33 @@ int main(int argc, char** argv) {
     return a.headless ? runHeadless(a, session) : runWindowed(a, session);
   } catch (const std::exception& e) {
     session.world().log.error(std::string("velorra: ") + e.what());
+    return 2;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  CLI::App app("velorra");
+  OptionTexts texts;
+  std::vector<CLI::Option*> valued;
+  describeArgs(app, a, texts, valued);
+  try {
+    app.parse(argc, argv);
+    finishArgs(app, a, texts, valued);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velorra: %s\n", e.what());
+    std::fputs(app.help().c_str(), stdout);
+    return 2;
+  }
+  try {
+    return startAndRun(a, argv[0]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velorra: %s\n", e.what());
     return 2;
   }
 }
