@@ -1,5 +1,8 @@
 // The velorra executable: plays the game, runs scenes headless for tests, checks the content.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,20 +120,28 @@ void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const st
     a.framesGiven = true;
   }
   if (!texts.dt.empty()) a.dt = toDouble("--dt", texts.dt);
-  if (!texts.seed.empty()) a.seed = static_cast<uint32_t>(toLong("--seed", texts.seed));
+  if (!texts.seed.empty()) {
+    const long seed = toLong("--seed", texts.seed);
+    if (seed < 0 || seed > static_cast<long>(UINT32_MAX))
+      throw std::runtime_error("--seed must be from 0 to 4294967295, got '" + texts.seed + "'");
+    a.seed = static_cast<uint32_t>(seed);
+  }
   if (!texts.screenshotEvery.empty()) a.screenshotEvery = toLong("--screenshot-every", texts.screenshotEvery);
   if (!texts.size.empty()) {
     std::size_t x = texts.size.find('x');
     if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + texts.size + "'");
-    a.width = static_cast<int>(toLong("--size", texts.size.substr(0, x)));
-    a.height = static_cast<int>(toLong("--size", texts.size.substr(x + 1)));
+    // Checked as longs: a width past an int's range must not wrap into the allowed sizes.
+    const long width = toLong("--size", texts.size.substr(0, x)), height = toLong("--size", texts.size.substr(x + 1));
+    if (width < 16 || height < 16 || width > 8192 || height > 8192)
+      throw std::runtime_error("--size must be between 16x16 and 8192x8192");
+    a.width = static_cast<int>(width);
+    a.height = static_cast<int>(height);
   }
-  if (a.frames < 0 || a.dt <= 0) throw std::runtime_error("--frames must be >= 0 and --dt > 0");
+  if (a.frames < 0 || !(a.dt > 0 && a.dt <= 1))
+    throw std::runtime_error("--frames must be >= 0 and --dt more than 0 and at most 1");
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
   if (a.screenshotEvery > 0 && a.screenshot.empty())
     throw std::runtime_error("--screenshot-every needs --screenshot FILE");
-  if (a.width < 16 || a.height < 16 || a.width > 8192 || a.height > 8192)
-    throw std::runtime_error("--size must be between 16x16 and 8192x8192");
 }
 
 void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
@@ -143,7 +154,9 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
     if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("--pref: " + v + " does not fit a 32-bit integer");
     prefs.setInt(key, static_cast<int32_t>(n));
   } else if (type == "float") {
-    prefs.setFloat(key, static_cast<float>(toDouble("--pref", v)));
+    const double x = toDouble("--pref", v);
+    if (!(std::fabs(x) <= FLT_MAX)) throw std::runtime_error("--pref: " + v + " is not a finite float");
+    prefs.setFloat(key, static_cast<float>(x));
   } else
     throw std::runtime_error("--pref type must be int or float, got '" + type + "'");
 }
