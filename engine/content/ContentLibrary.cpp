@@ -356,6 +356,12 @@ nlohmann::json ContentLibrary::parseJson(const std::string& text, const std::str
     throw ContentError(file, "", "", "",
                        "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                            (colon != std::string::npos ? what.substr(colon + 2) : what));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // 1e400: well-formed, but no double holds it.
+    std::string what = e.what();
+    std::size_t quote = what.find('\'');
+    throw ContentError(file, "", "", "",
+                       "number past a double's range" + (quote != std::string::npos ? ": " + what.substr(quote) : ""));
   }
 }
 

@@ -90,6 +90,7 @@ TEST_F(Startup, InputFileNamingWhatTheProjectDoesNotDefineIsAnError) {
            Case{R"("key": "f13", "down": true)", "event 1: no key 'f13'"},
            Case{R"("send": {"message": "ChangeScore", "tag": "GameController", "float": 1e39})",
                 "event 1: the argument of \"send\": number 1e+39 is out of range"},
+           Case{R"("axis": "H", "value": 1e400)", "input.json: number past a double's range: '1e400'"},
        }) {
     SCOPED_TRACE(c.event);
     writeFile("input.json", std::string(R"({"events": [{"frame": 1, "button": "Jump", "down": true}, {"frame": 2, )") +

@@ -224,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FloatFieldPastFloatRange",
                 R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"amount": 3.5e38}}]}]})J",
                 "field 'amount': number 3.5e+38 is out of range"},
-        BadCase{"NumberPastDoubleRange", R"J({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})J", "1e400"}),
+        BadCase{"NumberPastDoubleRange", R"J({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})J",
+                "<scene Bad>: number past a double's range: '1e400'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
