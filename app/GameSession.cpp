@@ -34,8 +34,10 @@ bool GameSession::open(const Options& options, std::string* error) {
   if (project.contains("input") && !bindings.parse(project["input"], "project.json: input", error)) return false;
   // A broken file of the player's is reported once and left as it is; the project's bindings stay.
   std::string playerError;
-  if (!bindings.loadPlayerFile((fs::path(folder) / engine::InputBindings::kPlayerFileName).string(), &playerError))
-    log.error("controls: " + playerError + "; using the game's own controls");
+  if (!bindings.loadPlayerFile((fs::path(folder) / engine::InputBindings::kPlayerFileName).string(), &playerError)) {
+    playerControlsProblem_ = "controls: " + playerError + "; using the game's own controls";
+    log.error(playerControlsProblem_);
+  }
   if (auto show = bindings.showTouchControls())
     touch_.mode = *show ? engine::TouchControls::Mode::Shown : engine::TouchControls::Mode::Hidden;
   devices_ = std::make_unique<engine::SdlInputTranslator>(input_, std::move(bindings), log);

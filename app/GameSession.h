@@ -63,6 +63,8 @@ class GameSession {
   engine::TouchControls& touchControls() { return touch_; }
   engine::ActiveComponents& activeComponents() { return active_; }
   engine::AudioMixer& audio() { return *audio_; }
+  // Why the player's controls.json was ignored at open (empty when it loaded or is absent).
+  const std::string& playerControlsProblem() const { return playerControlsProblem_; }
 
   // The world dump plus the stored preferences.
   nlohmann::json dump() const;
@@ -90,4 +92,5 @@ class GameSession {
   // Last: the services are unregistered before any of them goes, so the world's last objects
   // (destroyed with the world) never reach one that is gone.
   std::vector<engine::ServiceRegistration> services_;
+  std::string playerControlsProblem_;
 };

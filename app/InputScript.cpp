@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -83,6 +84,12 @@ InputScript InputScript::parse(const std::string& text, const std::string& file,
       if ((s.contains("float") && !s["float"].is_number()) || (s.contains("int") && !s["int"].is_number_integer()) ||
           (s.contains("string") && !s["string"].is_string()) || (s.contains("bool") && !s["bool"].is_boolean()))
         throw std::runtime_error(where + ": the argument of \"send\" does not have its named type");
+      try {
+        for (const char* k : {"float", "int", "string", "bool"})
+          if (s.contains(k)) engine::valueFromJson(s[k]);
+      } catch (const engine::FieldError& error) {
+        throw std::runtime_error(where + ": the argument of \"send\": " + error.what());
+      }
     }
     script.events_.emplace(e["frame"].get<uint64_t>(), e);
   }
@@ -103,11 +110,13 @@ void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World
     }
     if (e.contains("touchButton")) input.setTouchButton(e["touchButton"].get<std::string>(), e["down"].get<bool>());
     if (e.contains("key")) input.setKey(e["key"].get<std::string>(), e["down"].get<bool>());
+    // Axes hold [-1, 1]; clamped as a double, a value past a float's range stays defined.
+    auto axisValue = [&] { return static_cast<float>(std::clamp(e["value"].get<double>(), -1.0, 1.0)); };
     if (e.contains("axis")) {
-      input.setAxis(e["axis"].get<std::string>(), e["value"].get<float>());
-      input.setTouchAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+      input.setAxis(e["axis"].get<std::string>(), axisValue());
+      input.setTouchAxis(e["axis"].get<std::string>(), axisValue());
     }
-    if (e.contains("touchAxis")) input.setTouchAxis(e["touchAxis"].get<std::string>(), e["value"].get<float>());
+    if (e.contains("touchAxis")) input.setTouchAxis(e["touchAxis"].get<std::string>(), axisValue());
     if (e.contains("send")) {
       const auto& s = e["send"];
       engine::SceneObject* target = s.contains("tag") ? world.findWithTag(s["tag"].get<std::string>())

@@ -1,5 +1,8 @@
 // The velorra executable: plays the game, runs scenes headless for tests, checks the content.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,20 +120,28 @@ void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const st
     a.framesGiven = true;
   }
   if (!texts.dt.empty()) a.dt = toDouble("--dt", texts.dt);
-  if (!texts.seed.empty()) a.seed = static_cast<uint32_t>(toLong("--seed", texts.seed));
+  if (!texts.seed.empty()) {
+    const long seed = toLong("--seed", texts.seed);
+    if (seed < 0 || seed > static_cast<long>(UINT32_MAX))
+      throw std::runtime_error("--seed must be from 0 to 4294967295, got '" + texts.seed + "'");
+    a.seed = static_cast<uint32_t>(seed);
+  }
   if (!texts.screenshotEvery.empty()) a.screenshotEvery = toLong("--screenshot-every", texts.screenshotEvery);
   if (!texts.size.empty()) {
     std::size_t x = texts.size.find('x');
     if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + texts.size + "'");
-    a.width = static_cast<int>(toLong("--size", texts.size.substr(0, x)));
-    a.height = static_cast<int>(toLong("--size", texts.size.substr(x + 1)));
+    // Checked as longs: a width past an int's range must not wrap into the allowed sizes.
+    const long width = toLong("--size", texts.size.substr(0, x)), height = toLong("--size", texts.size.substr(x + 1));
+    if (width < 16 || height < 16 || width > 8192 || height > 8192)
+      throw std::runtime_error("--size must be between 16x16 and 8192x8192");
+    a.width = static_cast<int>(width);
+    a.height = static_cast<int>(height);
   }
-  if (a.frames < 0 || a.dt <= 0) throw std::runtime_error("--frames must be >= 0 and --dt > 0");
+  if (a.frames < 0 || !(a.dt > 0 && a.dt <= 1))
+    throw std::runtime_error("--frames must be >= 0 and --dt more than 0 and at most 1");
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
   if (a.screenshotEvery > 0 && a.screenshot.empty())
     throw std::runtime_error("--screenshot-every needs --screenshot FILE");
-  if (a.width < 16 || a.height < 16 || a.width > 8192 || a.height > 8192)
-    throw std::runtime_error("--size must be between 16x16 and 8192x8192");
 }
 
 void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
@@ -143,7 +154,9 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
     if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("--pref: " + v + " does not fit a 32-bit integer");
     prefs.setInt(key, static_cast<int32_t>(n));
   } else if (type == "float") {
-    prefs.setFloat(key, static_cast<float>(toDouble("--pref", v)));
+    const double x = toDouble("--pref", v);
+    if (!(std::fabs(x) <= FLT_MAX)) throw std::runtime_error("--pref: " + v + " is not a finite float");
+    prefs.setFloat(key, static_cast<float>(x));
   } else
     throw std::runtime_error("--pref type must be int or float, got '" + type + "'");
 }
@@ -324,7 +337,9 @@ int runHeadless(const Args& a, GameSession& session) {
   if (session.graphics() && !session.graphics()->renderer().lastScreenshotOk()) exitCode = 1;
   if (!a.dump.empty()) {
     std::ofstream out(a.dump);
-    out << session.dump().dump(2) << "\n";
+    // Log lines may quote bytes that are not UTF-8 (a file name, a player's text): replaced, so
+    // the dump is always whole JSON.
+    out << session.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) {
       session.world().log.error("velorra: cannot write " + a.dump);
       exitCode = 1;
@@ -334,25 +349,9 @@ int runHeadless(const Args& a, GameSession& session) {
   return exitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Args a;
-  CLI::App app("velorra");
-  OptionTexts texts;
-  std::vector<CLI::Option*> valued;
-  describeArgs(app, a, texts, valued);
-  try {
-    app.parse(argc, argv);
-    finishArgs(app, a, texts, valued);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "velorra: %s\n", e.what());
-    std::fputs(app.help().c_str(), stdout);
-    return 2;
-  }
+// Everything after the command line: the session, the check or the run. A failure before the
+// session's log exists is reported on stderr.
+int startAndRun(const Args& a, const char* argv0) {
   const bool windowed = !a.headless && !a.check;
   if (windowed) {
     if (std::string reason = noWindowReason(); !reason.empty()) return failNoWindow(reason);
@@ -369,7 +368,7 @@ int main(int argc, char** argv) {
   }
   GameSession session;
   GameSession::Options options;
-  options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv[0]) : a.content;
+  options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv0) : a.content;
   options.prefsFolder = ownStore ? ownStore->path() : a.prefs;
   options.seed = a.seed;
   if (a.quiet) options.echoLevel = engine::Log::Severity::Error;
@@ -397,6 +396,9 @@ int main(int argc, char** argv) {
         for (const std::string& name : controllers) animations.controller(name);
       });
       for (const std::string& p : problems) std::fprintf(stderr, "error: %s\n", p.c_str());
+      // The player's file is no content of the game's: said once, not counted as a problem.
+      if (!session.playerControlsProblem().empty())
+        std::fprintf(stderr, "warning: %s\n", session.playerControlsProblem().c_str());
       std::printf("velorra check: %zu scenes, %zu templates, %zu animation files, %zu problems\n",
                   content.sceneNames().size(), content.templateNames().size(), clips.size() + controllers.size(),
                   problems.size());
@@ -405,6 +407,33 @@ int main(int argc, char** argv) {
     return a.headless ? runHeadless(a, session) : runWindowed(a, session);
   } catch (const std::exception& e) {
     session.world().log.error(std::string("velorra: ") + e.what());
+    return 2;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  CLI::App app("velorra");
+  OptionTexts texts;
+  std::vector<CLI::Option*> valued;
+  describeArgs(app, a, texts, valued);
+  try {
+    app.parse(argc, argv);
+    finishArgs(app, a, texts, valued);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velorra: %s\n", e.what());
+    std::fputs(app.help().c_str(), stdout);
+    return 2;
+  }
+  try {
+    return startAndRun(a, argv[0]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velorra: %s\n", e.what());
     return 2;
   }
 }

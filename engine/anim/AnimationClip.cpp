@@ -4,6 +4,7 @@
 
 #include "engine/core/ContentProvider.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -133,6 +134,14 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
   auto fail = [&](const std::string& where, const std::string& what) -> ContentError {
     return ContentError(file, "", curveComponent, where, what);
   };
+  // Times, lengths and key values: finite numbers within a float's range.
+  auto number = [&](const nlohmann::json& v, const std::string& where) {
+    try {
+      return floatFromJson(v);
+    } catch (const FieldError& e) {
+      throw fail(where, e.what());
+    }
+  };
   if (!j.is_object()) throw fail("file", "expected an object");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "length" && it.key() != "loop" && it.key() != "curves" && it.key() != "events")
@@ -181,7 +190,7 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
         std::string kw = where + ".keys[" + std::to_string(k) + "]";
         if (!kj.is_array() || kj.size() != 2 || !kj[0].is_number()) throw fail(kw, "expected [time, value]");
         Key key;
-        key.time = kj[0].get<float>();
+        key.time = number(kj[0], kw);
         const auto& v = kj[1];
         if (curve.field && curve.channel < 0) {
           try {
@@ -193,8 +202,7 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
           if (!v.is_boolean()) throw fail(kw, "expected true or false");
           key.flag = v.get<bool>();
         } else {
-          if (!v.is_number()) throw fail(kw, "expected a number");
-          key.number = v.get<float>();
+          key.number = number(v, kw);
         }
         last = std::max(last, key.time);
         curve.keys.push_back(std::move(key));
@@ -214,7 +222,7 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
           !e["operation"].is_string())
         throw fail(where, "expected {time, operation, argument}");
       Event ev;
-      ev.time = e["time"].get<float>();
+      ev.time = number(e["time"], where + ".time");
       ev.operation = e["operation"].get<std::string>();
       try {
         ev.argument = e.contains("argument") ? valueFromJson(e["argument"]) : Value{};
@@ -228,7 +236,7 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, const std::string
                      [](const Event& a, const Event& b) { return a.time < b.time; });
   }
   if (j.contains("length") && !j["length"].is_number()) throw fail("length", "expected a number");
-  clip.length = j.contains("length") ? std::max(0.f, j["length"].get<float>()) : last;
+  clip.length = j.contains("length") ? std::max(0.f, number(j["length"], "length")) : last;
   if (j.contains("loop") && !j["loop"].is_boolean()) throw fail("loop", "expected true or false");
   clip.loop = j.value("loop", false);
   return clip;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -197,7 +198,7 @@ class SceneBuilder final : public LoadContext {
         const nlohmann::json& r = j["rotation"];
         glm::vec3 e(0.f);
         if (r.is_number())
-          e.z = r.get<float>();
+          e.z = floatFromJson(r);
         else
           FieldCodec<glm::vec3>::read(r, e, *this);
         o.setLocalRotation(quatFromEuler(e));
@@ -206,7 +207,7 @@ class SceneBuilder final : public LoadContext {
         const nlohmann::json& s = j["scale"];
         glm::vec3 v(1.f);
         if (s.is_number())
-          v = glm::vec3(s.get<float>());
+          v = glm::vec3(floatFromJson(s));
         else
           FieldCodec<glm::vec3>::read(s, v, *this);
         o.setLocalScale(v);
@@ -355,6 +356,12 @@ nlohmann::json ContentLibrary::parseJson(const std::string& text, const std::str
     throw ContentError(file, "", "", "",
                        "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                            (colon != std::string::npos ? what.substr(colon + 2) : what));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // 1e400: well-formed, but no double holds it.
+    std::string what = e.what();
+    std::size_t quote = what.find('\'');
+    throw ContentError(file, "", "", "",
+                       "number past a double's range" + (quote != std::string::npos ? ": " + what.substr(quote) : ""));
   }
 }
 
@@ -395,8 +402,23 @@ bool ContentLibrary::loadProject(ProjectSettings& s, std::string* error) {
     }
     if (p.contains("physics")) {
       const auto& ph = p["physics"];
-      if (ph.contains("fixedTimeStep")) s.fixedTimeStep = ph["fixedTimeStep"].get<float>();
-      if (ph.contains("gravity")) s.gravityY = ph["gravity"].at(1).get<float>();
+      // The simulation takes only finite steps and gravity of a sane size.
+      auto number = [&](const nlohmann::json& v, const char* field, float lowest, float highest, const char* range) {
+        try {
+          const float x = floatFromJson(v);
+          if (x < lowest || x > highest) throw FieldError(std::string("expected a number from ") + range);
+          return x;
+        } catch (const FieldError& e) {
+          throw ContentError(file, "", "physics", field, e.what());
+        }
+      };
+      if (ph.contains("fixedTimeStep"))
+        s.fixedTimeStep = number(ph["fixedTimeStep"], "fixedTimeStep", 1e-4f, 1.f, "0.0001 to 1");
+      if (ph.contains("gravity")) {
+        const nlohmann::json& g = ph["gravity"];
+        if (!g.is_array() || g.size() != 2) throw ContentError(file, "", "physics", "gravity", "expected [x, y]");
+        s.gravityY = number(g[1], "gravity", -1e6f, 1e6f, "-1e6 to 1e6");
+      }
     }
     for (const std::string& scene : s.scenes)
       if (!hasScene(scene)) throw ContentError(file, "", "", "scenes", "scene '" + scene + "' has no file in scenes/");
@@ -533,8 +555,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& world, const std::funct
   std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) && !repeatsIndexProblem(lines[i].text) &&
-        seen.insert(lines[i].text).second)
+    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) &&
+        !repeatsIndexProblem(lines[i].text) && seen.insert(lines[i].text).second)
       problems.push_back(lines[i].text);
   return problems;
 }

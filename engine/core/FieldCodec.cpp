@@ -1,5 +1,7 @@
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
@@ -27,6 +29,23 @@ std::string jsonKind(const nlohmann::json& j) {
     default:
       return "an unknown value";
   }
+}
+
+double doubleFromJson(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, got " + jsonKind(j));
+  const double d = j.get<double>();
+  if (!std::isfinite(d)) throw FieldError("expected a finite number, got " + j.dump());
+  return d;
+}
+
+float floatFromJson(const nlohmann::json& j) {
+  const double d = doubleFromJson(j);
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", d);
+    throw FieldError(std::string("number ") + text + " is out of range (at most 3.4e38 either way)");
+  }
+  return static_cast<float>(d);
 }
 
 bool fitsInt(const nlohmann::json& j) {
@@ -57,7 +76,11 @@ namespace {
 float readNumber(const nlohmann::json& j, std::size_t i) {
   if (!j[i].is_number())
     throw FieldError("element " + std::to_string(i) + " is " + jsonKind(j[i]) + ", expected a number");
-  return j[i].get<float>();
+  try {
+    return floatFromJson(j[i]);
+  } catch (const FieldError& e) {
+    throw FieldError("element " + std::to_string(i) + ": " + e.what());
+  }
 }
 }  // namespace
 
@@ -95,7 +118,7 @@ Value valueFromJson(const nlohmann::json& j) {
     if (!fitsInt(j)) throw FieldError("integer argument out of range");
     return static_cast<int>(j.get<long long>());
   }
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number()) return floatFromJson(j);
   if (j.is_string()) return j.get<std::string>();
   if (j.is_array()) {
     std::vector<int> list;

@@ -28,6 +28,10 @@ template <class V, class Enable = void>
 struct FieldCodec;
 
 std::string jsonKind(const nlohmann::json& j);
+// A JSON number as a float or double: throws FieldError when it is not a number, not finite or
+// beyond the type's range (1e39 is no float: it would load as infinity).
+float floatFromJson(const nlohmann::json& j);
+double doubleFromJson(const nlohmann::json& j);
 // Whether an integer JSON value fits an int (values past 2^63 included).
 bool fitsInt(const nlohmann::json& j);
 std::string objectPathOf(const SceneObject* object);
@@ -63,10 +67,7 @@ struct FieldCodec<int> {
 };
 template <>
 struct FieldCodec<float> {
-  static void read(const nlohmann::json& j, float& v, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + jsonKind(j));
-    v = j.get<float>();
-  }
+  static void read(const nlohmann::json& j, float& v, LoadContext&) { v = floatFromJson(j); }
   static nlohmann::json write(const float& v) { return v; }
   // One channel, named by the field alone.
   static constexpr std::array<const char*, 1> channels{""};
@@ -74,10 +75,7 @@ struct FieldCodec<float> {
 };
 template <>
 struct FieldCodec<double> {
-  static void read(const nlohmann::json& j, double& v, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + jsonKind(j));
-    v = j.get<double>();
-  }
+  static void read(const nlohmann::json& j, double& v, LoadContext&) { v = doubleFromJson(j); }
   static nlohmann::json write(const double& v) { return v; }
 };
 template <>

@@ -1,7 +1,17 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace engine {
+
+std::string outOfRange(float v, float lowest, float highest) {
+  char text[96];
+  std::snprintf(text, sizeof text, "expected a number from %g to %g, got %g", static_cast<double>(lowest),
+                static_cast<double>(highest), static_cast<double>(v));
+  return text;
+}
 
 template <>
 float argumentAs<float>(const Value& v) {
@@ -13,7 +23,9 @@ float argumentAs<float>(const Value& v) {
 template <>
 int argumentAs<int>(const Value& v) {
   if (auto* i = std::get_if<int>(&v)) return *i;
-  if (auto* f = std::get_if<float>(&v); f && std::floor(*f) == *f) return static_cast<int>(*f);
+  // A whole float converts only when an int holds it (2^31 and beyond do not, nor infinities).
+  if (auto* f = std::get_if<float>(&v); f && std::floor(*f) == *f && *f >= -2147483648.f && *f < 2147483648.f)
+    return static_cast<int>(*f);
   if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
   if (std::holds_alternative<std::monostate>(v)) return 0;
   throw FieldError(std::string("expected an int argument, got ") + valueKindName(v));

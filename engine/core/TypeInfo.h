@@ -18,6 +18,9 @@ class Component;
 // Phases a component type takes part in through per-phase lists (only when it overrides them).
 enum Phase : uint8_t { PhaseFirstFrame = 1, PhaseFrame = 2, PhasePhysicsStep = 4 };
 
+// "expected a number from <lowest> to <highest>, got <v>".
+std::string outOfRange(float v, float lowest, float highest);
+
 // Stores one value, decoded in advance, into a field of a component of the described type.
 using FieldAssign = std::function<void(Component&)>;
 
@@ -108,6 +111,30 @@ class TypeInfo final : public TypeInfoBase {
   template <class V, class C>
   TypeInfo& field(const char* fieldName, V C::*member) {
     return addField(fieldName, member, false);
+  }
+  // A number setting content may give only from `lowest` to `highest`: a content error past
+  // them; animation keeps it inside.
+  template <class C>
+  TypeInfo& field(const char* fieldName, float C::*member, float lowest, float highest) {
+    addField(fieldName, member, false);
+    FieldInfo& f = fields_.back();
+    auto read = [lowest, highest](const nlohmann::json& j, LoadContext& ctx) {
+      float v = 0.f;
+      FieldCodec<float>::read(j, v, ctx);
+      if (!(v >= lowest && v <= highest)) throw FieldError(outOfRange(v, lowest, highest));
+      return v;
+    };
+    f.read = [member, read](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      static_cast<T&>(c).*member = read(j, ctx);
+    };
+    f.decodeAssign = [member, read](const nlohmann::json& j, LoadContext& ctx) -> FieldAssign {
+      const float v = read(j, ctx);
+      return [member, v](Component& c) { static_cast<T&>(c).*member = v; };
+    };
+    f.setChannel = [member, lowest, highest](Component& c, std::size_t, float value) {
+      static_cast<T&>(c).*member = value >= lowest ? (value <= highest ? value : highest) : lowest;
+    };
+    return *this;
   }
   // Run-time state: shown in dumps, not settable from content.
   template <class V, class C>

@@ -57,9 +57,10 @@ InputBindings::Axis readAxis(const nlohmann::json& j, const std::string& where) 
       if (!value.is_boolean()) throw BindingError(at + ": expected true or false");
       a.invertPad = value.get<bool>();
     } else if (key == "deadZone") {
-      if (!value.is_number() || value.get<float>() < 0.f || value.get<float>() >= 1.f)
+      // Compared as a double: a value past a float's range has no float to compare.
+      if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() < 1.0))
         throw BindingError(at + ": expected a number from 0 up to (not including) 1");
-      a.deadZone = value.get<float>();
+      a.deadZone = static_cast<float>(value.get<double>());
     } else
       throw BindingError(at + ": unknown setting (negative, positive, pad, invertPad, deadZone)");
   }
@@ -185,7 +186,8 @@ bool InputBindings::loadPlayerFile(const std::string& path, std::string* error) 
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers past a double's range (1e400) alike.
     if (error) *error = path + ": not valid JSON (" + e.what() + ")";
     return false;
   }

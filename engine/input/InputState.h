@@ -45,9 +45,9 @@ class InputState {
   bool getButton(const std::string& name) const { return held(buttons_, name); }
   bool getButtonDown(const std::string& name) const { return wentDown(buttons_, name); }
   bool getButtonUp(const std::string& name) const { return wentUp(buttons_, name); }
-  // Standard named axes ("H", "V"), in [-1, 1].
+  // Standard named axes ("H", "V"), in [-1, 1] (values past it are clamped).
   void setAxis(const std::string& name, float value, InputSource from = InputSource::Direct) {
-    axes_[name][index(from)] = value;
+    axes_[name][index(from)] = clampAxis(value);
   }
   float getAxis(const std::string& name) const { return value(axes_, name); }
 
@@ -65,7 +65,7 @@ class InputState {
   bool getTouchButtonDown(const std::string& name) const { return wentDown(touchButtons_, name); }
   bool getTouchButtonUp(const std::string& name) const { return wentUp(touchButtons_, name); }
   void setTouchAxis(const std::string& name, float value, InputSource from = InputSource::Direct) {
-    touchAxes_[name][index(from)] = value;
+    touchAxes_[name][index(from)] = clampAxis(value);
   }
   float getTouchAxis(const std::string& name) const { return value(touchAxes_, name); }
 
@@ -118,6 +118,8 @@ class InputState {
     return it != m.end() && it->second.upFrame == frame_;
   }
   static float value(const Axes& m, const std::string& n);
+  // Into [-1, 1]; not a number counts as 0. What reads an axis may multiply it by a speed.
+  static float clampAxis(float v) { return v >= -1.f && v <= 1.f ? v : v > 1.f ? 1.f : v < -1.f ? -1.f : 0.f; }
 
   uint64_t frame_ = 0;
   Buttons buttons_, keys_, touchButtons_;

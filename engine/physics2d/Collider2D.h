@@ -85,9 +85,9 @@ template <class T>
 void describeColliderFields(TypeInfo<T>& t) {
   t.field("offset", &T::offset)
       .field("isTrigger", &T::isTrigger)
-      .field("density", &T::density)
-      .field("friction", &T::friction)
-      .field("bounciness", &T::bounciness);
+      .field("density", &T::density, 0.f, 1e6f)
+      .field("friction", &T::friction, 0.f, 1e6f)
+      .field("bounciness", &T::bounciness, 0.f, 1e6f);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics2d/Box2DConversions.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ struct BuiltShape {
   ColliderShape2D::Kind kind = ColliderShape2D::Kind::Polygon;
   std::vector<glm::vec2> points;
   float radius = 0.f;
+  // Refused for its size (or a number that is not finite), not for having no extent.
+  bool tooLarge = false;
   b2PolygonShape polygon;
   b2CircleShape circle;
   b2EdgeShape edge;
@@ -44,6 +47,15 @@ bool sameShape(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b)
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::fabs(a[i].x - b[i].x) > 1e-6f || std::fabs(a[i].y - b[i].y) > 1e-6f) return false;
   return true;
+}
+
+// Whether the outline lies within the extent the simulation takes from its body.
+bool withinExtent(BuiltShape& s) {
+  auto fits = [](float v) { return std::fabs(v) <= PhysicsWorld2D::kLargestExtent; };  // false for NaN
+  bool ok = fits(s.radius);
+  for (const glm::vec2& p : s.points) ok = ok && fits(p.x) && fits(p.y);
+  s.tooLarge = !ok;
+  return ok;
 }
 
 float polygonArea(const std::vector<glm::vec2>& p) {
@@ -74,7 +86,7 @@ bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
       glm::vec2 ax(m[0]), ay(m[1]);
       out.radius = local.radius * std::max(glm::length(ax), glm::length(ay));
       out.points.push_back(apply(local.center));
-      if (!(out.radius > b2_linearSlop)) return false;
+      if (!withinExtent(out) || !(out.radius > b2_linearSlop)) return false;
       out.circle.m_p = toB2(out.points[0]);
       out.circle.m_radius = out.radius;
       return true;
@@ -82,7 +94,7 @@ bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
     case ColliderShape2D::Kind::Polygon: {
       if (local.points.size() < 3 || local.points.size() > b2_maxPolygonVertices) return false;
       for (const auto& p : local.points) out.points.push_back(apply(p));
-      if (!(polygonArea(out.points) > b2_linearSlop * b2_linearSlop)) return false;
+      if (!withinExtent(out) || !(polygonArea(out.points) > b2_linearSlop * b2_linearSlop)) return false;
       std::vector<b2Vec2> v;
       for (const auto& p : out.points) v.push_back(toB2(p));
       out.polygon.Set(v.data(), static_cast<int32>(v.size()));
@@ -96,7 +108,7 @@ bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
         if (!out.points.empty() && glm::length(q - out.points.back()) <= b2_linearSlop) continue;
         out.points.push_back(q);
       }
-      if (out.points.size() < 2) return false;
+      if (!withinExtent(out) || out.points.size() < 2) return false;
       if (out.points.size() == 2) {
         out.kind = ColliderShape2D::Kind::Edge;
         out.edge.SetTwoSided(toB2(out.points[0]), toB2(out.points[1]));
@@ -124,7 +136,10 @@ void FixtureBuilder::build(Collider2D& c) {
     c.builtPoints_.clear();
     if (!c.reportedShape_)
       c.world().log.error(c.typeName() + " on '" + c.object().path() +
-                          "': its outline has no extent (too few points, zero size or zero scale); it touches nothing");
+                          (s.tooLarge ? "': its outline reaches past 1e5 from its body (size, scale or offset); it "
+                                        "touches nothing"
+                                      : "': its outline has no extent (too few points, zero size or zero scale); it "
+                                        "touches nothing"));
     c.reportedShape_ = true;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include <box2d/box2d.h>
@@ -17,6 +18,12 @@
 namespace engine {
 
 namespace {
+
+std::string shortNumber(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
 
 b2Transform frameOf(const SceneObject& o) {
   glm::vec3 p = o.position();
@@ -116,7 +123,26 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   suppressEvents_ = true;
 }
 
-void PhysicsWorld2D::setGravity(const glm::vec2& g) { b2_->SetGravity(toB2(g)); }
+void PhysicsWorld2D::setGravity(const glm::vec2& g) {
+  if (!std::isfinite(g.x) || !std::isfinite(g.y) || std::fabs(g.x) > kLargestValue || std::fabs(g.y) > kLargestValue) {
+    world_.log.error("physics: gravity (" + shortNumber(g.x) + ", " + shortNumber(g.y) +
+                     ") refused: not finite or past 1e9");
+    return;
+  }
+  b2_->SetGravity(toB2(g));
+}
+
+bool PhysicsWorld2D::accepts(const Component& at, const char* what, std::initializer_list<float> values) {
+  for (float v : values) {
+    if (std::isfinite(v) && std::fabs(v) <= kLargestValue) continue;
+    at.world().log.add(Log::Severity::Error,
+                       at.typeName() + " on '" + at.object().path() + "': " + what + " " + shortNumber(v) +
+                           " refused: not finite or past 1e9",
+                       at.object().path(), at.typeName());
+    return false;
+  }
+  return true;
+}
 glm::vec2 PhysicsWorld2D::gravity() const { return toGlm(b2_->GetGravity()); }
 
 void PhysicsWorld2D::reportOnce(const std::string& key, const std::string& message) {
@@ -153,10 +179,15 @@ void PhysicsWorld2D::addBody(Rigidbody2D& rb) {
              : rb.bodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                          : b2_dynamicBody;
   b2Transform xf = frameOf(o);
-  def.position = xf.p;
-  def.angle = xf.q.GetAngle();
-  def.linearVelocity = toB2(rb.velocity);
-  def.angularVelocity = glm::radians(rb.angularVelocity);
+  // Placed where the simulation cannot hold it, the body starts at the origin.
+  if (accepts(rb, "position", {xf.p.x, xf.p.y, xf.q.GetAngle()})) {
+    def.position = xf.p;
+    def.angle = xf.q.GetAngle();
+  }
+  if (accepts(rb, "velocity", {rb.velocity.x, rb.velocity.y, rb.angularVelocity})) {
+    def.linearVelocity = toB2(rb.velocity);
+    def.angularVelocity = glm::radians(rb.angularVelocity);
+  }
   def.linearDamping = rb.linearDrag;
   def.angularDamping = rb.angularDrag;
   def.gravityScale = rb.gravityScale;
@@ -244,8 +275,10 @@ void PhysicsWorld2D::attach(Collider2D& c, Rigidbody2D* owner) {
     b2BodyDef def;
     def.type = b2_staticBody;
     b2Transform xf = frameOf(c.object());
-    def.position = xf.p;
-    def.angle = xf.q.GetAngle();
+    if (accepts(c, "position", {xf.p.x, xf.p.y, xf.q.GetAngle()})) {
+      def.position = xf.p;
+      def.angle = xf.q.GetAngle();
+    }
     c.ownStatic_ = c.body_ = b2_->CreateBody(&def);
     c.listIndex_ = statics_.size();
     statics_.push_back(&c);
@@ -306,11 +339,17 @@ void PhysicsWorld2D::refreshCollider(Collider2D& c) {
 
 void PhysicsWorld2D::refreshMass(Rigidbody2D& rb) {
   if (!rb.body_ || rb.body_->GetType() != b2_dynamicBody) return;
+  // Set by code or animation past the range, the mass is refused and the body keeps its own.
+  if (!rb.useAutoMass && !(rb.mass >= kSmallestMass && rb.mass <= kLargestMass)) {
+    reportOnce("mass:" + rb.object().path(), "Rigidbody2D on '" + rb.object().path() + "': mass " +
+                                                 shortNumber(rb.mass) + " refused (from 1e-06 to 1e+09 kg)");
+    return;
+  }
   rb.body_->ResetMassData();
   if (rb.useAutoMass) return;
   b2MassData md;
   rb.body_->GetMassData(&md);
-  float m = rb.mass > 0.f ? rb.mass : 1e-4f;  // Box2D needs a positive mass for dynamic bodies
+  const float m = rb.mass;
   bool fromFixtures = false;
   for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
     if (f->GetDensity() > 0.f) fromFixtures = true;
@@ -337,7 +376,9 @@ void PhysicsWorld2D::syncTransforms() {
     SceneObject& o = rb->object();
     bool bodyMoved = rb->synced_.update(o);
     if (bodyMoved) {
+      // Moved out of range, the body stays where it was and puts the object back after the step.
       b2Transform xf = frameOf(o);
+      if (!accepts(*rb, "position", {xf.p.x, xf.p.y, xf.q.GetAngle()})) continue;  // colliders stay as built
       rb->body_->SetTransform(xf.p, xf.q.GetAngle());
       rb->writtenAngle_ = xf.q.GetAngle();
     }
@@ -362,7 +403,7 @@ void PhysicsWorld2D::syncTransforms() {
         continue;
       }
       b2Transform xf = frameOf(c->object());
-      c->body_->SetTransform(xf.p, xf.q.GetAngle());
+      if (accepts(*c, "position", {xf.p.x, xf.p.y, xf.q.GetAngle()})) c->body_->SetTransform(xf.p, xf.q.GetAngle());
       reshape(*c);
     }
     checkLayer(*c);

@@ -40,6 +40,18 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   PhysicsWorld2D(const PhysicsWorld2D&) = delete;
   PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
+  // What the simulation takes: positions, velocities, forces, torques and gravity up to
+  // kLargestValue either way, masses from kSmallestMass to kLargestMass (kilograms), outlines
+  // up to kLargestExtent from their body. Box2D stops the process on a number that is not
+  // finite, and sums past these overflow to one; a value past them is refused with one error
+  // line and the body keeps what it had.
+  static constexpr float kLargestValue = 1e9f;
+  static constexpr float kSmallestMass = 1e-6f, kLargestMass = 1e9f;
+  static constexpr float kLargestExtent = 1e5f;
+  // Whether every number of `values` is finite and within kLargestValue; otherwise logs one error
+  // naming `what` and the object of `at`, and returns false.
+  static bool accepts(const Component& at, const char* what, std::initializer_list<float> values);
+
   int velocityIterations = 8;
   int positionIterations = 3;
   void setGravity(const glm::vec2& g);

@@ -33,6 +33,7 @@ glm::vec2 Rigidbody2D::getVelocity() const {
 }
 
 void Rigidbody2D::setVelocity(const glm::vec2& v) {
+  if (!PhysicsWorld2D::accepts(*this, "velocity", {v.x, v.y})) return;
   if (body_)
     body_->SetLinearVelocity(b2Vec2(v.x, v.y));
   else
@@ -44,6 +45,7 @@ float Rigidbody2D::getAngularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+  if (!PhysicsWorld2D::accepts(*this, "angular velocity", {degreesPerSecond})) return;
   if (body_)
     body_->SetAngularVelocity(glm::radians(degreesPerSecond));
   else
@@ -52,6 +54,7 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::addForce(const glm::vec2& force, ForceMode2D mode) {
   if (!body_) return;  // a body out of play takes no forces
+  if (!PhysicsWorld2D::accepts(*this, mode == ForceMode2D::Force ? "force" : "impulse", {force.x, force.y})) return;
   if (mode == ForceMode2D::Force)
     body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
   else
@@ -60,6 +63,7 @@ void Rigidbody2D::addForce(const glm::vec2& force, ForceMode2D mode) {
 
 void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
   if (!body_) return;
+  if (!PhysicsWorld2D::accepts(*this, "torque", {torque})) return;
   if (mode == ForceMode2D::Force)
     body_->ApplyTorque(torque, true);
   else
@@ -72,12 +76,21 @@ float Rigidbody2D::getMass() const {
 }
 
 void Rigidbody2D::setMass(float kilograms) {
+  if (!(kilograms >= PhysicsWorld2D::kSmallestMass && kilograms <= PhysicsWorld2D::kLargestMass)) {
+    world().log.add(Log::Severity::Error,
+                    "Rigidbody2D on '" + object().path() +
+                        "': " + outOfRange(kilograms, PhysicsWorld2D::kSmallestMass, PhysicsWorld2D::kLargestMass) +
+                        " as the mass; refused",
+                    object().path(), typeName());
+    return;
+  }
   mass = kilograms;
   useAutoMass = false;
   if (physics_) physics_->refreshMass(*this);
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
+  if (!PhysicsWorld2D::accepts(*this, "gravity scale", {scale})) return;
   gravityScale = scale;
   if (body_) body_->SetGravityScale(scale);
 }
@@ -114,16 +127,17 @@ void Rigidbody2D::dumpExtra(nlohmann::json& out) const {
 void Rigidbody2D::describe(TypeInfo<Rigidbody2D>& t) {
   t.name("Rigidbody2D")
       .field("bodyType", &Rigidbody2D::bodyType)
-      .field("mass", &Rigidbody2D::mass)
+      .field("mass", &Rigidbody2D::mass, PhysicsWorld2D::kSmallestMass, PhysicsWorld2D::kLargestMass)
       .field("useAutoMass", &Rigidbody2D::useAutoMass)
-      .field("gravityScale", &Rigidbody2D::gravityScale)
-      .field("linearDrag", &Rigidbody2D::linearDrag)
-      .field("angularDrag", &Rigidbody2D::angularDrag)
+      .field("gravityScale", &Rigidbody2D::gravityScale, -1e6f, 1e6f)
+      .field("linearDrag", &Rigidbody2D::linearDrag, 0.f, 1e6f)
+      .field("angularDrag", &Rigidbody2D::angularDrag, 0.f, 1e6f)
       .field("fixedRotation", &Rigidbody2D::fixedRotation)
       .field("isBullet", &Rigidbody2D::isBullet)
       .field("canSleep", &Rigidbody2D::canSleep)
       .field("velocity", &Rigidbody2D::velocity)
-      .field("angularVelocity", &Rigidbody2D::angularVelocity);
+      .field("angularVelocity", &Rigidbody2D::angularVelocity, -PhysicsWorld2D::kLargestValue,
+             PhysicsWorld2D::kLargestValue);
 }
 
 }  // namespace engine

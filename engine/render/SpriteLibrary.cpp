@@ -59,19 +59,20 @@ bool SpriteLibrary::loadManifest(const std::string& path) {
     float ppu = 100.0f;
     if (def.contains("pixelsPerUnit")) {
       const auto& v = def["pixelsPerUnit"];
-      if (v.is_number() && v.get<double>() > 0.0) {
+      if (v.is_number() && v.get<double>() > 0.0 && v.get<double>() <= 1e6) {
         ppu = v.get<float>();
       } else {
-        reportError(where + ".pixelsPerUnit: expected a positive number, got " + v.dump());
+        reportError(where + ".pixelsPerUnit: expected a positive number up to 1e6, got " + v.dump());
       }
     }
     glm::vec2 pivot{0.5f, 0.5f};
     if (def.contains("pivot")) {
       const auto& v = def["pivot"];
-      if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+      auto sane = [](const nlohmann::json& x) { return x.is_number() && std::fabs(x.get<double>()) <= 1e6; };
+      if (v.is_array() && v.size() == 2 && sane(v[0]) && sane(v[1])) {
         pivot = {v[0].get<float>(), v[1].get<float>()};
       } else {
-        reportError(where + ".pivot: expected [x, y] numbers, got " + v.dump());
+        reportError(where + ".pivot: expected [x, y] numbers up to 1e6 either way, got " + v.dump());
       }
     }
     addSvg(name, (folder / def["file"].get<std::string>()).string(), ppu, pivot);

@@ -56,7 +56,7 @@ void Enemy::Death() {
   EnemyParts::hideSprites(object());
   ren->setEnabled(true);
   ren->sprite = deadEnemy;
-  score->ScoreAdd++;
+  score->addSkulls(1);
   dead = true;
   if (auto* rb = object().getComponent<engine::Rigidbody2D>())
     rb->addTorque(random().range(deathSpinMin, deathSpinMax));

@@ -26,7 +26,7 @@ void EnemyAnim::Death() {
   EnemyParts::hideSprites(object());
   ren->setEnabled(true);
   ren->sprite = deadEnemy;
-  score->ScoreAdd++;
+  score->addSkulls(1);
   dead = true;
   EnemyParts::makeCorpse(object());
   glm::vec3 at = object().position();

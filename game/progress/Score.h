@@ -10,6 +10,8 @@ class Score : public engine::Component {
   int ScoreAdd = 0;
 
   void onFrame() override;
+  // Adds `count` skulls, held at the largest int rather than wrapping.
+  void addSkulls(int count);
   // Adds 10000 skulls (bound to a button for testing runs).
   void IncreaseTeset();
 

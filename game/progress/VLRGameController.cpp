@@ -1,6 +1,8 @@
 #include "game/progress/VLRGameController.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +16,19 @@ namespace Velorra {
 
 const int VLRGameController::kLevelThresholds[18] = {60,   150,  400,   700,   1000,  1500,  2500,  4000,  5500,
                                                      7000, 9000, 12000, 16000, 20000, 30000, 40000, 60000, 100000};
+
+int VLRGameController::saturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+long long VLRGameController::ceilToLong(float value) {
+  const float c = std::ceil(value);
+  // 2^63 is exactly a float; every float below it converts.
+  if (!(c > -9.2233720368547758e18f)) return c < 0.f ? LLONG_MIN : 0;
+  if (c >= 9.2233720368547758e18f) return LLONG_MAX;
+  return static_cast<long long>(c);
+}
 
 std::string VLRGameController::formatNumber(float value) {
   char buf[32];
@@ -64,11 +79,12 @@ void VLRGameController::onFrame() {
 }
 
 void VLRGameController::UpdateScore() {
-  if (scoreText) engine::setLabelText(*scoreText, std::to_string(static_cast<long long>(std::ceil(scoreCount))));
+  if (scoreText) engine::setLabelText(*scoreText, std::to_string(ceilToLong(scoreCount)));
 }
 
 void VLRGameController::ChangeScore(float changeValue) {
-  score += scoreMultiplier * changeValue;
+  // Held finite: an infinite score would be stored as money and records.
+  score = std::clamp(score + scoreMultiplier * changeValue, -FLT_MAX, FLT_MAX);
   UpdateScore();
 }
 
@@ -94,9 +110,15 @@ void VLRGameController::Unpause() {
 
 // The new scene starts at time scale 1 (the world's scene load sees to it); a scene that does
 // not exist changes nothing, so the panel and its frozen time stay.
-void VLRGameController::Restart() { world().loadScene(world().sceneName()); }
+void VLRGameController::Restart() {
+  if (isGameOver && !runStored) return;
+  world().loadScene(world().sceneName());
+}
 
-void VLRGameController::MainMenu() { world().loadScene(mainMenuLevelName); }
+void VLRGameController::MainMenu() {
+  if (isGameOver && !runStored) return;
+  world().loadScene(mainMenuLevelName);
+}
 
 engine::Routine VLRGameController::GameOver(float delay) {
   // One end per run: a second call (two hero colliders in the kill zone) would store it twice.
@@ -105,7 +127,10 @@ engine::Routine VLRGameController::GameOver(float delay) {
   co_await engine::waitSeconds(delay);
   if (pauseCanvas) world().destroy(pauseCanvas.get());
   if (gameCanvas) world().destroy(gameCanvas.get());
-  if (!gameOverCanvas) co_return;
+  if (!gameOverCanvas) {
+    runStored = true;  // nothing to show or store: the keys may leave
+    co_return;
+  }
 
   engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
   const std::string& scene = world().sceneName();
@@ -114,7 +139,7 @@ engine::Routine VLRGameController::GameOver(float delay) {
   int skulls = scoreScript->ScoreAdd;
   engine::setLabelText(gameOverCanvas->require("Base/TextScore"), formatNumber(score));
   engine::setLabelText(gameOverCanvas->require("Base/Skull Score"), std::to_string(skulls));
-  prefs.setInt("skullsCollected", prefs.getInt("skullsCollected") + skulls);
+  prefs.setInt("skullsCollected", saturatingAdd(prefs.getInt("skullsCollected"), skulls));
   checkForLevelUp();
   if (score > highScore) {
     highScore = score;
@@ -132,7 +157,8 @@ engine::Routine VLRGameController::GameOver(float delay) {
   }
   engine::setLabelText(gameOverCanvas->require("TextHighScore"), formatNumber(highScore));
   engine::setLabelText(gameOverCanvas->require("SkullTextHighScore"), formatNumber(SkullhighScore));
-  prefs.setFloat("Money", prefs.getFloat("Money", 0.f) + score);
+  prefs.setFloat("Money", std::clamp(prefs.getFloat("Money", 0.f) + score, -FLT_MAX, FLT_MAX));
+  runStored = true;
 }
 
 void VLRGameController::checkForLevelUp() {
@@ -144,7 +170,7 @@ void VLRGameController::checkForLevelUp() {
 
 void VLRGameController::levelUp() {
   engine::PreferenceStore& prefs = world().require<engine::PreferenceStore>();
-  prefs.setInt("currentLevel", prefs.getInt("currentLevel") + 1);
+  prefs.setInt("currentLevel", saturatingAdd(prefs.getInt("currentLevel"), 1));
   engine::setLabelText(congratulationsCanvas->require("Yellow page/Number of Player Level"),
                        std::to_string(prefs.getInt("currentLevel")));
   congratulationsCanvas->setActive(true);
@@ -169,6 +195,7 @@ void VLRGameController::describe(engine::TypeInfo<VLRGameController>& t) {
       .state("scoreMultiplier", &C::scoreMultiplier)
       .field("startDelay", &C::startDelay)
       .state("isGameOver", &C::isGameOver)
+      .state("runStored", &C::runStored)
       .field("mainMenuLevelName", &C::mainMenuLevelName)
       .field("confirmButton", &C::confirmButton)
       .field("pauseButton", &C::pauseButton)

@@ -26,6 +26,9 @@ class VLRGameController : public engine::Component {
   // Seconds of game time at the start during which the pause and confirm keys are ignored.
   float startDelay = 1.f;
   bool isGameOver = false;
+  // Set once the game-over routine has stored the run; restart and menu wait for it, so a key
+  // pressed between the death and the panel cannot leave the scene with the run unsaved.
+  bool runStored = false;
   std::string mainMenuLevelName = "VL_StartMenu";
   std::string confirmButton = "Submit";
   std::string pauseButton = "Cancel";
@@ -67,6 +70,11 @@ class VLRGameController : public engine::Component {
   static const int kLevelThresholds[18];
   // A float as the game-over panel shows it: up to 7 significant digits, no trailing zeros.
   static std::string formatNumber(float value);
+  // `a + b` held within an int's range.
+  static int saturatingAdd(int a, int b);
+  // The score label's whole number: ceil(value), held within the range of a long long (and 0
+  // for a value that is not a number).
+  static long long ceilToLong(float value);
 
   static void describe(engine::TypeInfo<VLRGameController>& t);
 };

@@ -122,6 +122,13 @@ TEST_F(HeadlessRun, BadArgumentsAndUnknownSceneFailClearly) {
   EXPECT_NE(output().find("--pref expects a number, got 'lots'"), std::string::npos);
   EXPECT_EQ(run("--pref Money=double:3"), 2);
   EXPECT_NE(output().find("--pref type must be int or float"), std::string::npos);
+  // Numbers past what their option takes are refused, not wrapped or carried into the run.
+  for (const char* option : {"--dt nan", "--dt inf", "--dt 0", "--size 4294967312x720", "--seed -1",
+                             "--seed 4294967296", "--pref Money=float:1e39"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(run(std::string(option) + " --frames 1"), 2) << output();
+    EXPECT_NE(output().find(std::string(option).substr(2, 3)), std::string::npos) << output();
+  }
   EXPECT_EQ(run("--scene Nowhere --frames 1"), 1);
   EXPECT_NE(output().find("cannot load scene 'Nowhere'"), std::string::npos);
   writeFile("bad.json", "{\"events\": [{\"frame\": 1, \"button\": \"Jump\"}]}");

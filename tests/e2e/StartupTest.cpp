@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,6 +88,9 @@ TEST_F(Startup, InputFileNamingWhatTheProjectDoesNotDefineIsAnError) {
            Case{R"("touchButton": "Jump", "down": true)", "event 1: no touch control 'Jump'"},
            Case{R"("touchAxis": "H", "value": 1)", "event 1: no touch control 'H'"},
            Case{R"("key": "f13", "down": true)", "event 1: no key 'f13'"},
+           Case{R"("send": {"message": "ChangeScore", "tag": "GameController", "float": 1e39})",
+                "event 1: the argument of \"send\": number 1e+39 is out of range"},
+           Case{R"("axis": "H", "value": 1e400)", "input.json: number past a double's range: '1e400'"},
        }) {
     SCOPED_TRACE(c.event);
     writeFile("input.json", std::string(R"({"events": [{"frame": 1, "button": "Jump", "down": true}, {"frame": 2, )") +
@@ -97,12 +102,51 @@ TEST_F(Startup, InputFileNamingWhatTheProjectDoesNotDefineIsAnError) {
   }
   // Names of buttons, axes, touch controls and bound keys are all accepted.
   writeFile("input.json", R"({"events": [{"frame": 1, "button": "Fire1", "down": true},
-    {"frame": 1, "axis": "Horizontal", "value": 1}, {"frame": 1, "axis": "H", "value": 1},
+    {"frame": 1, "axis": "Horizontal", "value": 1}, {"frame": 1, "axis": "H", "value": 1e39},
     {"frame": 1, "touchButton": "Fire22", "down": true}, {"frame": 1, "key": "left ctrl", "down": true}]})");
   EXPECT_EQ(run("", "--headless --quiet --frames 3 --prefs " + (dir / "prefs").string() + " --input " +
                         (dir / "input.json").string()),
             0)
       << output();
+}
+
+TEST_F(Startup, BrokenPlayerControlsAreReportedOnceAndIgnored) {
+  const fs::path store = dir / "prefs";
+  fs::create_directories(store);
+  auto count = [](const std::string& text, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+  };
+  // Past a double's range, past a float's range, and cut off.
+  for (const char* file :
+       {R"({"axes": {"H": {"deadZone": 1e400}}})", R"({"axes": {"H": {"deadZone": 1e39}}})", R"({"buttons": )"}) {
+    SCOPED_TRACE(file);
+    std::ofstream(store / "controls.json") << file;
+    for (const char* args : {"--headless --frames 3", "check"}) {
+      SCOPED_TRACE(args);
+      EXPECT_EQ(run("", std::string(args) + " --prefs " + store.string()), 0) << output();
+      EXPECT_EQ(count(output(), "controls.json"), 1u) << output();
+      EXPECT_NE(output().find("using the game's own controls"), std::string::npos) << output();
+    }
+  }
+}
+
+TEST_F(Startup, DumpIsWholeJsonWhenALogLineQuotesBytesThatAreNotUtf8) {
+  // The folder's name reaches the log through the broken file's error line.
+  const fs::path store = dir / "prefs\xff";
+  fs::create_directories(store);
+  std::ofstream(store / "controls.json") << "{";
+  const fs::path dump = dir / "dump.json";
+  ASSERT_EQ(run("", "--headless --quiet --frames 2 --prefs '" + store.string() + "' --dump " + dump.string()), 0)
+      << output();
+  std::ifstream in(dump);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << "the dump parses";
+  bool quoted = false;
+  for (const auto& line : doc["log"])
+    quoted = quoted || line["text"].get<std::string>().find("prefs\xEF\xBF\xBD") != std::string::npos;
+  EXPECT_TRUE(quoted) << "the byte is written as U+FFFD";
 }
 
 }  // namespace

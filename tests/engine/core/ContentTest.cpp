@@ -213,7 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "layer 'Sky' is not in project.json"},
         BadCase{"MisspeltSetting", R"J({"objects": [{"name": "X", "postion": [1, 2]}]})J",
                 "field 'postion': unknown object setting"},
-        BadCase{"MissingTemplate", R"J({"objects": [{"template": "Nope"}]})J", "no template named 'Nope'"}),
+        BadCase{"MissingTemplate", R"J({"objects": [{"template": "Nope"}]})J", "no template named 'Nope'"},
+        // Numbers past a float's range would load as infinity and reach the physics.
+        BadCase{"PositionPastFloatRange", R"J({"objects": [{"name": "X", "position": [1e39, 0, 0]}]})J",
+                "field 'transform': element 0: number 1e+39 is out of range"},
+        BadCase{"ScalePastFloatRange", R"J({"objects": [{"name": "X", "scale": -1e39}]})J",
+                "field 'transform': number -1e+39 is out of range"},
+        BadCase{"RotationPastFloatRange", R"J({"objects": [{"name": "X", "rotation": 1e300}]})J",
+                "field 'transform': number 1e+300 is out of range"},
+        BadCase{"FloatFieldPastFloatRange",
+                R"J({"objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"amount": 3.5e38}}]}]})J",
+                "field 'amount': number 3.5e+38 is out of range"},
+        BadCase{"NumberPastDoubleRange", R"J({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})J",
+                "<scene Bad>: number past a double's range: '1e400'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

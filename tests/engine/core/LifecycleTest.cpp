@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "Recorder.h"
 
 using engine::SceneObject;
@@ -203,6 +205,25 @@ TEST_F(Lifecycle, MessagesReachEveryComponentWithTheOperation) {
   EXPECT_TRUE(world.log.contains("expected an int argument"));
   world.sendMessage(*o, "Nope");
   EXPECT_TRUE(world.log.contains("message 'Nope' sent to 'GC' has no receiver"));
+}
+
+TEST_F(Lifecycle, WholeFloatArgumentsConvertToIntOnlyWhenAnIntHoldsThem) {
+  SceneObject* o = world.createObject("GC");
+  Recorder* r = add(o, "r");
+  struct Case {
+    float argument;
+    bool taken;
+  };
+  for (const Case& c :
+       {Case{-2147483648.f, true}, Case{2147483648.f, false}, Case{-2147483904.f, false}, Case{3e38f, false},
+        Case{INFINITY, false}, Case{-INFINITY, false}, Case{NAN, false}, Case{2.5f, false}, Case{12.f, true}}) {
+    SCOPED_TRACE(c.argument);
+    r->value = 0;
+    world.log.clear();
+    world.sendMessage(*o, "Add", c.argument);
+    EXPECT_EQ(world.log.contains("expected an int argument"), !c.taken);
+    EXPECT_EQ(r->value, c.taken ? static_cast<int>(c.argument) : 0);
+  }
 }
 
 // A service that counts the frame calls it gets.

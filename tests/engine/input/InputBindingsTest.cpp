@@ -125,6 +125,8 @@ TEST_F(PlayerFile, BrokenFileIsReportedIgnoredAndLeftAlone) {
       R"({"buttons": {"Jump": ["key:warp"]}})",             // unknown key
       R"({"buttons": {"Jump": ["key:up"]}, "volume": 3})",  // unknown section
       R"({"touch": {"Fire1": {"button": "Missing"}}})",     // dangling link
+      R"({"axes": {"H": {"deadZone": 1e400}}})",            // past a double's range
+      R"({"axes": {"H": {"deadZone": 1e39}}})",             // past a float's range
   };
   for (const char* text : broken) {
     write(text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::InputSource;
 using engine::InputState;
 
@@ -81,4 +83,19 @@ TEST(InputState, ReleaseAllLetsGoWithEdges) {
   EXPECT_FALSE(in.getButton("Fire1"));
   EXPECT_TRUE(in.getButtonUp("Fire1"));
   EXPECT_EQ(in.getAxis("H"), 0.f);
+}
+
+TEST(InputState, AxesAreClampedAndNotANumberIsZero) {
+  struct Case {
+    float given, read;
+  };
+  for (const Case& c : {Case{3e38f, 1.f}, Case{-3e38f, -1.f}, Case{INFINITY, 1.f}, Case{-INFINITY, -1.f},
+                        Case{NAN, 0.f}, Case{0.5f, 0.5f}, Case{-1.f, -1.f}}) {
+    SCOPED_TRACE(c.given);
+    InputState in;
+    in.setAxis("H", c.given, InputSource::Device);
+    in.setTouchAxis("Horizontal", c.given, InputSource::Screen);
+    EXPECT_EQ(in.getAxis("H"), c.read);
+    EXPECT_EQ(in.getTouchAxis("Horizontal"), c.read);
+  }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/content/ContentLibrary.h"
 
+#include <cmath>
+
 using engine::ForceMode2D;
 using engine::RigidbodyType2D;
 
@@ -212,6 +214,112 @@ TEST_F(Bodies, BodiesAndCollidersLoadFromContent) {
   steps(100);
   EXPECT_NEAR(world.findByName("Crate")->position().y, 0.5f, 0.05f);
   EXPECT_EQ(world.log.errorCount(), 0u);
+}
+
+TEST_F(Bodies, PhysicsSettingsOutsideTheirRangeAreContentErrors) {
+  world.types.add<engine::Rigidbody2D>();
+  world.types.add<engine::BoxCollider2D>();
+  struct Case {
+    const char* component;
+    const char* fields;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"Rigidbody2D", R"("mass": 1e-40)", "field 'mass': expected a number from 1e-06 to 1e+09"},
+           Case{"Rigidbody2D", R"("mass": 1e39)", "field 'mass': number 1e+39 is out of range"},
+           Case{"Rigidbody2D", R"("gravityScale": 1e30)", "field 'gravityScale': expected a number from"},
+           Case{"Rigidbody2D", R"("velocity": [3e38, 1e39])", "field 'velocity': element 1: number 1e+39"},
+           Case{"Rigidbody2D", R"("linearDrag": -1)", "field 'linearDrag': expected a number from 0"},
+           Case{"BoxCollider2D", R"("density": 1e20)", "field 'density': expected a number from 0"},
+       }) {
+    SCOPED_TRACE(c.fields);
+    engine::ContentLibrary library{"/nonexistent"};
+    library.addSceneText("S", std::string(R"J({"objects": [{"name": "Crate", "components": [{"type": ")J") +
+                                  c.component + R"J(", "fields": {)J" + c.fields + "}}]}]}");
+    auto contentService = world.provide<engine::ContentProvider>(library);
+    world.log.clear();
+    EXPECT_FALSE(world.loadSceneNow("S"));
+    EXPECT_TRUE(world.log.contains(c.says)) << world.log.lines().back().text;
+  }
+}
+
+// Box2D stops the process on a number that is not finite: every way in refuses one, with one
+// error line, and the body carries on as it was.
+TEST_F(Bodies, ValuesThePhysicsCannotHoldAreRefusedAndTheBodyKeepsItsState) {
+  ground();
+  engine::SceneObject* o = nullptr;
+  engine::Rigidbody2D* rb = nullptr;
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* says;
+  };
+  const float huge = 3e38f, nan = std::nanf("");
+  for (const Case& c : {
+           Case{"velocity",
+                [&] {
+                  rb->setVelocity({huge, 0.f});
+                },
+                "velocity 3e+38 refused"},
+           Case{"velocity NaN",
+                [&] {
+                  rb->setVelocity({0.f, nan});
+                },
+                "velocity nan refused"},
+           Case{"angular", [&] { rb->setAngularVelocity(INFINITY); }, "angular velocity inf refused"},
+           Case{"force",
+                [&] {
+                  rb->addForce({0.f, huge});
+                },
+                "force 3e+38 refused"},
+           Case{"impulse",
+                [&] {
+                  rb->addForce({-huge, 0.f}, ForceMode2D::Impulse);
+                },
+                "impulse -3e+38 refused"},
+           Case{"torque", [&] { rb->addTorque(nan); }, "torque nan refused"},
+           Case{"gravity scale", [&] { rb->setGravityScale(huge); }, "gravity scale 3e+38 refused"},
+           Case{"mass", [&] { rb->setMass(1e-40f); }, "as the mass; refused"},
+           Case{"mass by field",
+                [&] {
+                  rb->mass = huge;
+                  physics->refreshMass(*rb);
+                },
+                "mass 3e+38 refused"},
+           Case{"position",
+                [&] {
+                  o->setPosition({INFINITY, 0.f, 0.f});
+                },
+                "position inf refused"},
+           Case{"scale",
+                [&] {
+                  o->setLocalScale({1e30f, 1.f, 1.f});
+                },
+                "its outline reaches past 1e5"},
+           Case{"gravity",
+                [&] {
+                  physics->setGravity({0.f, nan});
+                },
+                "gravity (0, nan) refused"},
+       }) {
+    SCOPED_TRACE(c.name);
+    if (o) world.destroy(o);
+    o = make("Crate", 0.f, 3.f);
+    box(o, {1.f, 1.f});
+    rb = body(o);
+    on(o);
+    steps(1);
+    const float mass = rb->getMass();
+    world.log.clear();
+    c.call();
+    steps(3);
+    EXPECT_EQ(world.log.errorCount(), 1u) << (world.log.lines().empty() ? "" : world.log.lines().back().text);
+    EXPECT_TRUE(world.log.contains(c.says)) << (world.log.lines().empty() ? "" : world.log.lines().front().text);
+    const glm::vec2 p = rb->position(), v = rb->getVelocity();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y));
+    EXPECT_LT(std::fabs(p.x), 10.f);
+    EXPECT_FLOAT_EQ(rb->getMass(), mass);
+  }
 }
 
 // Re-parenting moves the object in the world unless it keeps its world placement; either way

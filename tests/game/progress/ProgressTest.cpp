@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "engine/content/ContentLibrary.h"
@@ -262,6 +264,62 @@ TEST_F(Progress, KeysAfterGameOverReloadAtNormalSpeed) {
   run.press("Cancel");
   EXPECT_EQ(run.world.sceneName(), "Menu");
   EXPECT_EQ(run.world.time.timeScale, 1.f);
+}
+
+TEST_F(Progress, KeysBetweenTheDeathAndThePanelWaitUntilTheRunIsStored) {
+  for (const char* key : {"Submit", "Cancel"}) {
+    SCOPED_TRACE(key);
+    PlayingScene run(prefs);
+    run.frames(70);
+    run.gc->score = 7.f;
+    run.score->ScoreAdd = 3;
+    run.world.sendMessage(*run.world.findWithTag("GameController"), "GameOver", 0.5f);
+    run.frames(5);  // well inside the half second before the routine stores the run
+    run.press(key);
+    run.gc->Restart();  // a button bound to the operation waits too
+    run.gc->MainMenu();
+    EXPECT_EQ(run.world.sceneName(), "Game");
+    run.frames(40);
+    EXPECT_TRUE(run.gc->runStored);
+    EXPECT_EQ(prefs.getInt("skullsCollected"), 3);
+    EXPECT_FLOAT_EQ(prefs.getFloat("Money"), 7.f);
+    run.press(key);  // once stored, the key leaves
+    EXPECT_EQ(run.world.sceneName(), std::string(key) == "Submit" ? "Game" : "Menu");
+    prefs.deleteAll();
+  }
+}
+
+TEST_F(Progress, CountsSaturateInsteadOfWrapping) {
+  prefs.setInt("skullsCollected", INT_MAX - 2);
+  prefs.setInt("currentLevel", 17);
+  prefs.setFloat("Money", 3e38f);
+  PlayingScene run(prefs);
+  run.frames(1);
+  run.score->ScoreAdd = INT_MAX - 1;
+  run.world.sendMessage(*run.world.findByName("Score"), "IncreaseTeset");
+  EXPECT_EQ(run.score->ScoreAdd, INT_MAX);
+  run.gc->ChangeScore(3e38f);
+  run.gc->ChangeScore(3e38f);
+  EXPECT_EQ(run.gc->score, FLT_MAX) << "held finite";
+  run.world.sendMessage(*run.world.findWithTag("GameController"), "GameOver", 0.5f);
+  run.frames(40);
+  EXPECT_EQ(prefs.getInt("skullsCollected"), INT_MAX);
+  EXPECT_EQ(prefs.getFloat("Money"), FLT_MAX);
+  EXPECT_EQ(prefs.getInt("currentLevel"), 18);
+}
+
+TEST(ScoreLabel, WholeNumberIsHeldWithinRange) {
+  struct Case {
+    float value;
+    long long shown;
+  };
+  for (const Case& c :
+       {Case{2.1f, 3}, Case{-2.5f, -2}, Case{0.f, 0}, Case{FLT_MAX, LLONG_MAX}, Case{INFINITY, LLONG_MAX},
+        Case{-INFINITY, LLONG_MIN}, Case{NAN, 0}, Case{9.2233720368547758e18f, LLONG_MAX},
+        Case{-9.2233720368547758e18f, LLONG_MIN}, Case{1e18f, 999999984306749440LL}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(VLRGameController::ceilToLong(c.value), c.shown);
+  }
 }
 
 TEST_F(Progress, LoadOfAMissingSceneKeepsTheGameOverPanelFrozen) {
