@@ -13,6 +13,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/platform/Graphics.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SystemLogRoute.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ActiveComponents.h"
@@ -33,6 +34,8 @@ class GameSession {
     engine::Log::Severity echoLevel = engine::Log::Severity::Info;
     // Open the sound output (windowed runs); headless runs stay silent and deterministic.
     bool audio = false;
+    // Open links in the system's browser (windowed runs); otherwise they are only recorded.
+    bool openLinks = false;
   };
 
   GameSession() = default;
@@ -63,8 +66,9 @@ class GameSession {
   engine::TouchControls& touchControls() { return touch_; }
   engine::ActiveComponents& activeComponents() { return active_; }
   engine::AudioMixer& audio() { return *audio_; }
+  engine::Platform& platform() { return *platform_; }
 
-  // The world dump plus the stored preferences.
+  // The world dump plus the stored preferences and the links opened or recorded.
   nlohmann::json dump() const;
 
   // The content folder: $VELORRA_CONTENT, the folder next to the executable, or the source tree.
@@ -83,6 +87,7 @@ class GameSession {
   std::unique_ptr<engine::ContentLibrary> content_;
   engine::TouchControls touch_;
   std::unique_ptr<engine::AudioMixer> audio_;
+  std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::SdlInputTranslator> devices_;
   // After the world: destroyed first, since they are registered with it.
   std::unique_ptr<engine::Graphics> graphics_;
