@@ -12,7 +12,8 @@ void AudioManager::onCreate() {
 }
 
 void AudioManager::onFirstFrame() {
-  if (PauseText) PauseText->setActive(false);
+  // The mixer outlives scenes: one left paused by a game-over panel plays normally again here.
+  Resumevoid();
 }
 
 void AudioManager::onFrame() {

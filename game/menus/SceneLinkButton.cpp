@@ -13,10 +13,7 @@ void SceneLinkButton::onFirstFrame() {
 // Switching the object off ends its routines, and with them whatever was pending.
 void SceneLinkButton::onDeactivate() { loadPending_ = restartPending_ = linkPending_ = false; }
 
-void SceneLinkButton::click() {
-  delayTime = static_cast<float>(time().unscaledTime);
-  clickRealTime_ = time().realtimeSinceStartup;
-}
+void SceneLinkButton::click() { delayTime = static_cast<float>(time().unscaledTime); }
 
 void SceneLinkButton::playClick() {
   engine::SceneObject* source = soundSource.get();
@@ -67,10 +64,11 @@ engine::Routine SceneLinkButton::ExecuteRestartLevel() {
   world().loadScene(world().sceneName());
 }
 
-// Waits real time at the end of frames: physics steps do not run while the game is paused.
+// Waits at the end of frames like the loads (physics steps do not run while the game is
+// paused), on the same unscaled clock, so actions of one click happen in one frame.
 engine::Routine SceneLinkButton::ExecuteLoadURL() {
   linkPending_ = true;
-  while (time().realtimeSinceStartup < clickRealTime_ + loadDelay) co_await engine::endOfFrame();
+  while (!afterDeadline()) co_await engine::endOfFrame();
   linkPending_ = false;
   time().timeScale = 1.f;
   world().require<engine::Platform>().openUrl(link());

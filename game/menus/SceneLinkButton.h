@@ -9,8 +9,8 @@
 
 namespace Velorra {
 
-// What the scene buttons share: after `loadDelay` seconds of real time (so they also work from
-// a paused game) they load a scene, reload the active one or open a link, with a click sound.
+// What the scene buttons share: after `loadDelay` seconds of unscaled time (so they also work
+// from a paused game) they load a scene, reload the active one or open a link, with a click sound.
 // Every click moves the one deadline of all pending actions; an action already pending is not
 // started twice, so a link opens once per deadline.
 class SceneLinkButton : public engine::Component {
@@ -48,7 +48,6 @@ class SceneLinkButton : public engine::Component {
 
  private:
   bool afterDeadline() const;
-  double clickRealTime_ = 0.0;
   bool loadPending_ = false, restartPending_ = false, linkPending_ = false;
 };
 
