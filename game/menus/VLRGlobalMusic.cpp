@@ -14,6 +14,8 @@ void VLRGlobalMusic::onCreate() {
     if (other->isDestroyPending()) continue;
     // A survivor from the last scene wins; otherwise the first in the scene does.
     if (other->isKeptOnLoad() || beforeMe) {
+      // Off before its sources switch on, so the newcomer's music never starts.
+      object().setActive(false);
       world().destroy(&object());
       return;
     }
