@@ -18,6 +18,10 @@ bool GameSession::open(const Options& options, std::string* error) {
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
   physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
   services_.push_back(world_.provide<engine::ContentProvider>(*content_));
+  platform_ = std::make_unique<engine::Platform>(
+      world_.log, world_.project.applicationId,
+      options.openLinks ? engine::Platform::Links::Open : engine::Platform::Links::Record);
+  services_.push_back(world_.provide<engine::Platform>(*platform_));
   // Names defined twice are reported once here; every field naming one is refused at load.
   for (const std::string& problem : content_->indexProblems()) world_.log.error(problem);
   services_.push_back(world_.provide<engine::InputState>(input_));
@@ -102,6 +106,7 @@ nlohmann::json GameSession::dump() const {
       p[e.key] = {{"type", "float"}, {"value", e.floatValue}};
   }
   out["prefs"] = p;
+  if (platform_) out["openedUrls"] = platform_->openedUrls();
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/platform/Graphics.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SystemLogRoute.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ActiveComponents.h"
@@ -33,6 +34,8 @@ class GameSession {
     engine::Log::Severity echoLevel = engine::Log::Severity::Info;
     // Open the sound output (windowed runs); headless runs stay silent and deterministic.
     bool audio = false;
+    // Open links in the system's browser (windowed runs); otherwise they are only recorded.
+    bool openLinks = false;
   };
 
   GameSession() = default;
@@ -65,8 +68,9 @@ class GameSession {
   engine::AudioMixer& audio() { return *audio_; }
   // Why the player's controls.json was ignored at open (empty when it loaded or is absent).
   const std::string& playerControlsProblem() const { return playerControlsProblem_; }
+  engine::Platform& platform() { return *platform_; }
 
-  // The world dump plus the stored preferences.
+  // The world dump plus the stored preferences and the links opened or recorded.
   nlohmann::json dump() const;
 
   // The content folder: $VELORRA_CONTENT, the folder next to the executable, or the source tree.
@@ -85,6 +89,7 @@ class GameSession {
   std::unique_ptr<engine::ContentLibrary> content_;
   engine::TouchControls touch_;
   std::unique_ptr<engine::AudioMixer> audio_;
+  std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::SdlInputTranslator> devices_;
   // After the world: destroyed first, since they are registered with it.
   std::unique_ptr<engine::Graphics> graphics_;

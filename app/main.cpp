@@ -376,6 +376,7 @@ int startAndRun(const Args& a, const char* argv0) {
   options.echoLog = !a.check;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
   options.audio = windowed;
+  options.openLinks = windowed;
   std::string error;
   if (!session.open(options, &error)) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());

@@ -31,7 +31,26 @@
 #include "game/camera_fx/FollowPlayer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnim.h"
+#include "game/menus/AudioDelay.h"
+#include "game/menus/AudioManager.h"
+#include "game/menus/AudioRandom.h"
 #include "game/menus/Destroyer.h"
+#include "game/menus/FirstTimeManager.h"
+#include "game/menus/FirstTimeManagerX.h"
+#include "game/menus/InvokeEventSystyme.h"
+#include "game/menus/LanguageChangeObjects.h"
+#include "game/menus/Pauser.h"
+#include "game/menus/PreLoad.h"
+#include "game/menus/RateAppUrl.h"
+#include "game/menus/ResetAll.h"
+#include "game/menus/VLRGlobalMusic.h"
+#include "game/menus/VLRLoadLevel.h"
+#include "game/menus/VLRLoadLevelIOS.h"
+#include "game/menus/VLRPause.h"
+#include "game/menus/VLRPlaySound.h"
+#include "game/menus/VLRSelectButton.h"
+#include "game/menus/VLRTextByPlatform.h"
+#include "game/menus/VLRToggleSound.h"
 #include "game/player/BulletPew.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Gun.h"
@@ -97,4 +116,24 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<CamerController>();
   // menus
   r.add<Destroyer>();
+  // menus: scene flow, audio, language and help
+  r.add<PreLoad>();
+  r.add<Velorra::VLRLoadLevel>();
+  r.add<Velorra::VLRLoadLevelIOS>();
+  r.add<Velorra::VLRPause>();
+  r.add<Pauser>();
+  r.add<RateAppUrl>();
+  r.add<ResetAll>();
+  r.add<AudioManager>();
+  r.add<AudioDelay>();
+  r.add<AudioRandom>();
+  r.add<Velorra::VLRGlobalMusic>();
+  r.add<Velorra::VLRPlaySound>();
+  r.add<Velorra::Types::VLRToggleSound>();
+  r.add<LanguageChangeObjects>();
+  r.add<Velorra::Types::VLRTextByPlatform>();
+  r.add<FirstTimeManager>();
+  r.add<FirstTimeManagerX>();
+  r.add<Velorra::VLRSelectButton>();
+  r.add<InvokeEventSystyme>();
 }

@@ -136,6 +136,22 @@ bool Mixer::setGroupVolume(const std::string& group, float db) {
   return true;
 }
 
+bool Mixer::setGroupMuted(const std::string& group, bool muted) {
+  const int g = findGroup(group);
+  if (g < 0) {
+    log_.error("audio: unknown mixer group '" + group + "'");
+    return false;
+  }
+  groups_[g].muted = muted;
+  applyGains();
+  return true;
+}
+
+bool Mixer::groupMuted(const std::string& group) const {
+  const int g = findGroup(group);
+  return g >= 0 && groups_[g].muted;
+}
+
 float Mixer::groupVolume(const std::string& group) const {
   const int g = findGroup(group);
   return g < 0 ? 0.0f : groups_[g].volumeDb;
@@ -149,7 +165,10 @@ float Mixer::groupGain(const std::string& group) const {
   int g = findGroup(group);
   if (g < 0) return 0.0f;
   float gain = 1.0f;
-  for (; g >= 0; g = groups_[g].parent) gain *= dbToGain(groups_[g].volumeDb + offsetNow(groups_[g]));
+  for (; g >= 0; g = groups_[g].parent) {
+    if (groups_[g].muted) return 0.0f;
+    gain *= dbToGain(groups_[g].volumeDb + offsetNow(groups_[g]));
+  }
   return gain;
 }
 

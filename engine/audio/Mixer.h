@@ -66,6 +66,12 @@ class Mixer {
   // Sets a group's own volume in dB; false (reported) for an unknown group.
   bool setGroupVolume(const std::string& group, float db);
 
+  // Silences a group and everything under it without touching its volume (a player's "sound
+  // off", kept apart from the volumes a mixer controller writes every frame); false (reported)
+  // for an unknown group.
+  bool setGroupMuted(const std::string& group, bool muted);
+  bool groupMuted(const std::string& group) const;
+
   // A group's own volume in dB; 0 for an unknown group.
   float groupVolume(const std::string& group) const;
 
@@ -125,6 +131,7 @@ class Mixer {
     std::string name;
     int parent = -1;
     float volumeDb = 0.0f;
+    bool muted = false;
     float fromOffset = 0.0f, toOffset = 0.0f;  // snapshot blend, dB
     float fromCutoff = 0.0f, toCutoff = 0.0f;  // log2 Hz; kNoFilter when open
   };

@@ -51,6 +51,8 @@ class SceneObject {
   bool isDestroyed() const { return destroyed_; }
   // True from a destroy request until the end of the frame.
   bool isDestroyPending() const { return destroyPending_; }
+  // True once World::keepOnLoad marked it to survive scene loads.
+  bool isKeptOnLoad() const { return persistent_; }
 
   // Transform. Positions in world units; rotations as quaternions or Euler angles in degrees
   // (applied z, then x, then y).

@@ -20,6 +20,13 @@ void BoundAction::invoke(World& world, Component* owner) const {
   world.guarded(owner, "bound action", [&] {
     SceneObject* object = target.require();
     if (operation.empty()) throw MissingContent("bound action on '" + object->path() + "' names no operation");
+    if (component == "SceneObject") {
+      const bool* on = std::get_if<bool>(&argument);
+      if (operation != "SetActive" || !on)
+        throw MissingContent("a 'SceneObject' action is \"SetActive\" with true or false");
+      object->setActive(*on);
+      return;
+    }
     if (component.empty()) {
       world.sendMessage(*object, operation, argument);
       return;
@@ -59,6 +66,8 @@ void FieldCodec<BoundAction>::read(const nlohmann::json& j, BoundAction& v, Load
   v.component = j.value("component", std::string());
   v.operation = j["operation"].get<std::string>();
   v.argument = j.contains("argument") ? valueFromJson(j["argument"]) : Value{};
+  if (v.component == "SceneObject" && (v.operation != "SetActive" || !std::holds_alternative<bool>(v.argument)))
+    throw FieldError("a 'SceneObject' action is operation \"SetActive\" with the argument true or false");
 }
 
 nlohmann::json FieldCodec<BoundAction>::write(const BoundAction& v) {

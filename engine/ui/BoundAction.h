@@ -17,7 +17,8 @@ class World;
 // One action bound in a scene file: call operation `operation` on the component of type
 // `component` of object `target`, with an optional argument. Content form:
 //   {"target": "Path/To/Object", "component": "TypeName", "operation": "OpName", "argument": 5}
-// An empty `component` sends the operation as a message to every component of the target.
+// An empty `component` sends the operation as a message to every component of the target;
+// component "SceneObject" with operation "SetActive" and true/false switches the target on or off.
 struct BoundAction {
   Ref<SceneObject> target;
   std::string component;

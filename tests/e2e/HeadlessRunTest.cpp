@@ -106,7 +106,7 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameDump) {
   writeFile("input.json", R"J({"events": [{"frame": 5, "axis": "Horizontal", "value": 1.0},
     {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 3}},
     {"frame": 90, "send": {"tag": "GameController", "message": "GameOver", "float": 0.5}}]})J");
-  std::string common = "--frames 150 --seed 7 --input " + (dir / "input.json").string();
+  std::string common = "--scene Game --frames 150 --seed 7 --input " + (dir / "input.json").string();
   ASSERT_EQ(run(common + " --dump " + (dir / "a.json").string()), 0) << output();
   fs::remove_all(dir / "prefs");
   ASSERT_EQ(run(common + " --dump " + (dir / "b.json").string()), 0) << output();
@@ -292,7 +292,7 @@ TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
     EXPECT_EQ(occurrences(output(), c.error), 1u) << output();
     EXPECT_NE(output().find("1 problems"), std::string::npos) << output();
 
-    EXPECT_EQ(run("--content " + content.string() + " --frames 5"), c.inTheScene ? 1 : 0);
+    EXPECT_EQ(run("--content " + content.string() + " --scene Game --frames 5"), c.inTheScene ? 1 : 0);
     EXPECT_EQ(occurrences(output(), c.error), c.inTheScene ? 1u : 0u) << output();
   }
 }
@@ -308,7 +308,7 @@ TEST_F(HeadlessRun, TwoTemplatesOfOneNameAreAContentError) {
                       content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
   EXPECT_NE(std::system(check.c_str()), 0);
   EXPECT_EQ(occurrences(output(), error), 1u) << output();
-  EXPECT_EQ(run("--content " + content.string() + " --frames 5"), 1);
+  EXPECT_EQ(run("--content " + content.string() + " --scene Game --frames 5"), 1);
   EXPECT_NE(output().find(error), std::string::npos) << output();
 }
 

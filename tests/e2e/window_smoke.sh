@@ -8,5 +8,5 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work/prefs"
 xvfb-run -a -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="${VELORRA_PRELOAD:-}" \
-  "$velorra" --frames 90 --screenshot "$work/window.png" --prefs "$work/prefs" --quiet
+  "$velorra" --scene Game --frames 90 --screenshot "$work/window.png" --prefs "$work/prefs" --quiet
 "$check" "$work/window.png"

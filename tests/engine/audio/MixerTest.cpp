@@ -89,6 +89,22 @@ TEST(MixerGroups, GainIsTheProductOfTheGroupChain) {
   }
 }
 
+TEST(MixerGroups, AMuteSilencesTheGroupAndItsChildrenAndKeepsTheVolume) {
+  audiotest::QuietLog log;
+  Mixer mixer(log);
+  ASSERT_TRUE(mixer.addGroup("extra", "effects"));
+  mixer.setFloat("SfxVolGroups", -6.f);
+  ASSERT_TRUE(mixer.setGroupMuted("effects", true));
+  EXPECT_EQ(mixer.groupGain("effects"), 0.f);
+  EXPECT_EQ(mixer.groupGain("extra"), 0.f);
+  EXPECT_EQ(mixer.groupGain("music"), 1.f);
+  mixer.setFloat("SfxVolGroups", 0.f);  // volumes written while muted stay silent
+  EXPECT_EQ(mixer.groupGain("effects"), 0.f);
+  mixer.setGroupMuted("effects", false);
+  EXPECT_EQ(mixer.groupGain("effects"), 1.f);
+  EXPECT_FALSE(mixer.setGroupMuted("nowhere", true));
+}
+
 TEST(MixerGroups, ParametersAndGroupsReportBadNames) {
   audiotest::QuietLog reports;
   Mixer mixer(reports);
