@@ -40,6 +40,25 @@ void reportRejected(World& world, const std::string& what, const std::exception&
                 content ? content->component : "");
 }
 
+// Counts one level while it lives, also when an exception leaves the scope.
+class CountedLevel {
+ public:
+  explicit CountedLevel(int& level) : level_(level) { ++level_; }
+  ~CountedLevel() { --level_; }
+  CountedLevel(const CountedLevel&) = delete;
+  CountedLevel& operator=(const CountedLevel&) = delete;
+
+ private:
+  int& level_;
+};
+
+// A limit of one load reached: it ends the whole load, and the outermost file reports it, naming the
+// template instances that lead to it.
+class LoadLimitError : public ContentError {
+ public:
+  using ContentError::ContentError;
+};
+
 }  // namespace
 
 // Builds objects from one file's JSON: first the tree and its components, then the fields, so
@@ -75,6 +94,15 @@ class SceneBuilder final : public LoadContext {
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!kObjectKeys.count(it.key())) throw ContentError(file_, path, "", it.key(), "unknown object setting");
+    const CountedLevel level(library_.nestingDepth_);
+    if (library_.nestingDepth_ > ContentLibrary::kMaxNestingDepth)
+      throw LoadLimitError(file_, path, "", "children",
+                           "objects nest more than " + std::to_string(ContentLibrary::kMaxNestingDepth) +
+                               " levels deep (template instances included)");
+    if (++library_.objectsBuilt_ > ContentLibrary::kMaxObjectsPerLoad)
+      throw LoadLimitError(file_, path, "", "",
+                           "more than " + std::to_string(ContentLibrary::kMaxObjectsPerLoad) +
+                               " objects in one scene load or template spawn (templates inside it included)");
 
     std::unique_ptr<SceneObject> object;
     if (j.contains("template")) {
@@ -82,7 +110,11 @@ class SceneBuilder final : public LoadContext {
       std::string templ = j["template"].get<std::string>();
       if (!library_.hasTemplate(templ))
         throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
-      object = library_.stageTemplate(world_, templ);
+      try {
+        object = library_.stageTemplate(world_, templ);
+      } catch (const LoadLimitError& e) {
+        throw LoadLimitError(file_, path, "", "template", "template '" + templ + "': " + e.message);
+      }
       if (!object) throw ContentError(file_, path, "", "template", doesNotLoad("template '" + templ + "'"));
       if (name.empty()) name = object->name;
       path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -442,6 +474,8 @@ bool ContentLibrary::stageScene(World& world, const std::string& name,
     world.log.error(std::string("scene '") + name + "' rejected: " + problem);
     return false;
   }
+  const CountedLevel stage(openStages_);
+  if (openStages_ == 1) objectsBuilt_ = nestingDepth_ = 0;
   try {
     const nlohmann::json& doc = document(it->second);
     const std::string& file = it->second.file;
@@ -472,11 +506,14 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
     world.log.error(std::string("template '") + name + "' rejected: " + problem);
     return nullptr;
   }
-  if (templateDepth_ > 16) {
-    world.log.error("template '" + name + "' nests templates too deeply (a template that contains itself?)");
+  if (templateDepth_ >= kMaxTemplateDepth) {
+    world.log.error("template '" + name + "' nests templates more than " + std::to_string(kMaxTemplateDepth) +
+                    " deep (a template that contains itself?)");
     return nullptr;
   }
-  ++templateDepth_;
+  const CountedLevel stage(openStages_);
+  if (openStages_ == 1) objectsBuilt_ = nestingDepth_ = 0;
+  const CountedLevel nested(templateDepth_);
   std::unique_ptr<SceneObject> out;
   try {
     const nlohmann::json& doc = document(it->second);
@@ -486,10 +523,12 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
     builder.addRoot(root.get());
     builder.readFields();
     out = std::move(root);
+  } catch (const LoadLimitError& e) {
+    if (openStages_ > 1) throw;  // the file that instances this template reports it
+    reportRejected(world, "template '" + name + "'", e);
   } catch (const std::exception& e) {
     reportRejected(world, "template '" + name + "'", e);
   }
-  --templateDepth_;
   return out;
 }
 
@@ -533,8 +572,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& world, const std::funct
   std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) && !repeatsIndexProblem(lines[i].text) &&
-        seen.insert(lines[i].text).second)
+    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) &&
+        !repeatsIndexProblem(lines[i].text) && seen.insert(lines[i].text).second)
       problems.push_back(lines[i].text);
   return problems;
 }
