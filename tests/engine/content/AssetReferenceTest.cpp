@@ -160,6 +160,24 @@ TEST_F(AssetReferences, ClipKeysAndControllerStatesNameKnownAssets) {
   }
 }
 
+// A label of a megabyte took minutes to lay out; past the limit it is a content error.
+TEST_F(AssetReferences, LabelTextLongerThanTheLimitIsAContentError) {
+  for (std::size_t bytes : {LabelText::kMaxBytes, LabelText::kMaxBytes + 1}) {
+    SCOPED_TRACE(bytes);
+    world.log.clear();
+    ContentLibrary& content = open();
+    content.addSceneText("S",
+                         sceneWith(R"J({"type": "Text", "fields": {"text": ")J" + std::string(bytes, 'a') + "\"}}"));
+    const bool fits = bytes <= LabelText::kMaxBytes;
+    EXPECT_EQ(world.loadSceneNow("S"), fits);
+    if (!fits)
+      EXPECT_TRUE(
+          world.log.contains("object 'Thing', component 'Text', field 'text': a text of 10001 bytes, more than the "
+                             "10000 a label may hold"))
+          << world.log.lines().back().text;
+  }
+}
+
 TEST_F(AssetReferences, NamesDefinedTwiceAreContentErrors) {
   write("templates/a/Rocket.json", R"J({"name": "Rocket"})J");
   write("templates/b/Rocket.json", R"J({"name": "Rocket"})J");
