@@ -170,11 +170,33 @@ TEST_F(AssetReferences, LabelTextLongerThanTheLimitIsAContentError) {
                          sceneWith(R"J({"type": "Text", "fields": {"text": ")J" + std::string(bytes, 'a') + "\"}}"));
     const bool fits = bytes <= LabelText::kMaxBytes;
     EXPECT_EQ(world.loadSceneNow("S"), fits);
-    if (!fits)
+    if (!fits) {
       EXPECT_TRUE(
           world.log.contains("object 'Thing', component 'Text', field 'text': a text of 10001 bytes, more than the "
-                             "10000 a label may hold"))
-          << world.log.lines().back().text;
+                             "10000 a label may hold"));
+    }
+  }
+}
+
+TEST_F(AssetReferences, ParticleCountOutsideTheLimitIsAContentError) {
+  struct Case {
+    const char* count;
+    const char* error;  // "" loads
+  };
+  const Case cases[] = {{"10000", ""},
+                        {"10001", "field 'maxParticles': expected 0 to 10000 particles, got 10001"},
+                        {"-1", "field 'maxParticles': expected 0 to 10000 particles, got -1"},
+                        {"100000000", "field 'maxParticles': expected 0 to 10000 particles, got 100000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    world.log.clear();
+    ContentLibrary& content = open();
+    content.addSceneText(
+        "S", sceneWith(std::string(R"J({"type": "ParticleSystem", "fields": {"maxParticles": )J") + c.count + "}}"));
+    EXPECT_EQ(world.loadSceneNow("S"), *c.error == '\0');
+    if (*c.error) {
+      EXPECT_TRUE(world.log.contains(std::string("object 'Thing', component 'ParticleSystem', ") + c.error));
+    }
   }
 }
 
