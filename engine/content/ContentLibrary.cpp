@@ -11,6 +11,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/SvgRasterizer.h"
 
 namespace fs = std::filesystem;
 
@@ -299,6 +300,14 @@ void ContentLibrary::index() {
   if (fs::exists(manifest, ec)) indexSprites(manifest.string());
   for (const auto& [key, places] : definitions_)
     if (places.size() > 1) indexProblems_.push_back(clash(key.first, key.second));
+  // Each sprite's SVG is parsed and its declared size checked here, without drawing it, so a
+  // check finds the sprites a run would show as checkers.
+  for (const auto& [name, file] : spriteFiles_) {
+    SvgRasterizer svg;
+    if (!svg.load(file))
+      indexProblems_.push_back(
+          ContentError(manifest.string(), "", "", "sprites." + name + ".file", svg.error()).what());
+  }
 }
 
 void ContentLibrary::indexSprites(const std::string& manifest) {
@@ -336,6 +345,9 @@ void ContentLibrary::indexSprites(const std::string& manifest) {
     for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
       assets_[AssetKind::Sprite].insert(it.key());
       noteDefinition("sprite", it.key(), manifest);
+      if (it->is_object() && it->contains("file") && (*it)["file"].is_string())
+        spriteFiles_.emplace_back(it.key(),
+                                  (fs::path(manifest).parent_path() / (*it)["file"].get<std::string>()).string());
     }
     for (const std::string& name : listedTwice) noteDefinition("sprite", name, manifest);
   } catch (const ContentError& e) {
