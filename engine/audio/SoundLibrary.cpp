@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 
 namespace engine {
@@ -70,7 +71,13 @@ SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& n
     log_.error("audio: " + error.message());
     return {};
   }
-  return SoundClip(name, SoundSynth::render(recipe));
+  // A clip that cannot be made stays silent: it is cached like any other, so it is reported once.
+  try {
+    return SoundClip(name, SoundSynth::render(recipe));
+  } catch (const std::exception& e) {
+    log_.error("audio: " + path + ": cannot render the recipe: " + e.what());
+    return {};
+  }
 }
 
 SoundClip SoundLibrary::loadAudioFile(const std::string& path, const std::string& name) {

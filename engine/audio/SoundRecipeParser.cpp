@@ -1,5 +1,8 @@
 #include "engine/audio/SoundRecipeParser.h"
 
+#include "engine/audio/SoundSynth.h"
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -101,7 +104,7 @@ class Parser {
       line_ = 0;
       return fail("the recipe has no layers: add one with 'layer <waveform>'");
     }
-    return true;
+    return withinLimits();
   }
 
  private:
@@ -110,6 +113,28 @@ class Parser {
     error_.line = line_;
     error_.what = what;
     return false;
+  }
+
+  // The soundings are counted first, so measuring the length costs little.
+  bool withinLimits() {
+    line_ = 0;
+    long soundings = 0;
+    for (const SynthLayer& l : recipe_.layers) {
+      soundings += long(l.repeat) * long(std::max<size_t>(1, l.notes.size()));
+      if (soundings > SoundRecipeParser::kMaxSoundings) {
+        line_ = l.line;
+        return fail("the layers play more than " + std::to_string(SoundRecipeParser::kMaxSoundings) +
+                    " notes and repeats in all (this layer reaches it)");
+      }
+    }
+    const float seconds = SoundSynth::lengthSeconds(recipe_);
+    if (seconds > SoundRecipeParser::kMaxSeconds) {
+      std::ostringstream s;
+      s << "the sound would last " << seconds << " s, more than the " << SoundRecipeParser::kMaxSeconds
+        << " s a recipe may make";
+      return fail(s.str());
+    }
+    return true;
   }
 
   const std::string& key() const { return tokens_[0]; }

@@ -16,9 +16,14 @@ struct RecipeError {
   std::string message() const;
 };
 
-// Reads the text recipe language described in docs/sounds.md into a SoundRecipe.
+// Reads the text recipe language described in docs/sounds.md into a SoundRecipe. A recipe that
+// would sound longer than kMaxSeconds, or play more than kMaxSoundings notes and repeats in all,
+// is an error: every value may be in range while their product asks for gigabytes.
 class SoundRecipeParser {
  public:
+  static constexpr float kMaxSeconds = 60.0f;
+  static constexpr long kMaxSoundings = 100000;
+
   // Parses recipe text. `file` only names the source in errors. On failure returns false,
   // fills `error` and leaves `recipe` unspecified.
   static bool parse(std::string_view text, const std::string& file, SoundRecipe& recipe, RecipeError& error);

@@ -12,6 +12,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/SvgRasterizer.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,25 @@ void reportRejected(World& world, const std::string& what, const std::exception&
   world.log.add(Log::Severity::Error, what + " rejected: " + e.what(), content ? content->objectPath : "",
                 content ? content->component : "");
 }
+
+// Counts one level while it lives, also when an exception leaves the scope.
+class CountedLevel {
+ public:
+  explicit CountedLevel(int& level) : level_(level) { ++level_; }
+  ~CountedLevel() { --level_; }
+  CountedLevel(const CountedLevel&) = delete;
+  CountedLevel& operator=(const CountedLevel&) = delete;
+
+ private:
+  int& level_;
+};
+
+// A limit of one load reached: it ends the whole load, and the outermost file reports it, naming the
+// template instances that lead to it.
+class LoadLimitError : public ContentError {
+ public:
+  using ContentError::ContentError;
+};
 
 }  // namespace
 
@@ -76,6 +96,15 @@ class SceneBuilder final : public LoadContext {
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!kObjectKeys.count(it.key())) throw ContentError(file_, path, "", it.key(), "unknown object setting");
+    const CountedLevel level(library_.nestingDepth_);
+    if (library_.nestingDepth_ > ContentLibrary::kMaxNestingDepth)
+      throw LoadLimitError(file_, path, "", "children",
+                           "objects nest more than " + std::to_string(ContentLibrary::kMaxNestingDepth) +
+                               " levels deep (template instances included)");
+    if (++library_.objectsBuilt_ > ContentLibrary::kMaxObjectsPerLoad)
+      throw LoadLimitError(file_, path, "", "",
+                           "more than " + std::to_string(ContentLibrary::kMaxObjectsPerLoad) +
+                               " objects in one scene load or template spawn (templates inside it included)");
 
     std::unique_ptr<SceneObject> object;
     if (j.contains("template")) {
@@ -83,7 +112,11 @@ class SceneBuilder final : public LoadContext {
       std::string templ = j["template"].get<std::string>();
       if (!library_.hasTemplate(templ))
         throw ContentError(file_, path, "", "template", "dangling reference: no template named '" + templ + "'");
-      object = library_.stageTemplate(world_, templ);
+      try {
+        object = library_.stageTemplate(world_, templ);
+      } catch (const LoadLimitError& e) {
+        throw LoadLimitError(file_, path, "", "template", "template '" + templ + "': " + e.message);
+      }
       if (!object) throw ContentError(file_, path, "", "template", doesNotLoad("template '" + templ + "'"));
       if (name.empty()) name = object->name;
       path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -268,6 +301,14 @@ void ContentLibrary::index() {
   if (fs::exists(manifest, ec)) indexSprites(manifest.string());
   for (const auto& [key, places] : definitions_)
     if (places.size() > 1) indexProblems_.push_back(clash(key.first, key.second));
+  // Each sprite's SVG is parsed and its declared size checked here, without drawing it, so a
+  // check finds the sprites a run would show as checkers.
+  for (const auto& [name, file] : spriteFiles_) {
+    SvgRasterizer svg;
+    if (!svg.load(file))
+      indexProblems_.push_back(
+          ContentError(manifest.string(), "", "", "sprites." + name + ".file", svg.error()).what());
+  }
 }
 
 void ContentLibrary::indexSprites(const std::string& manifest) {
@@ -305,6 +346,9 @@ void ContentLibrary::indexSprites(const std::string& manifest) {
     for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
       assets_[AssetKind::Sprite].insert(it.key());
       noteDefinition("sprite", it.key(), manifest);
+      if (it->is_object() && it->contains("file") && (*it)["file"].is_string())
+        spriteFiles_.emplace_back(it.key(),
+                                  (fs::path(manifest).parent_path() / (*it)["file"].get<std::string>()).string());
     }
     for (const std::string& name : listedTwice) noteDefinition("sprite", name, manifest);
   } catch (const ContentError& e) {
@@ -464,6 +508,8 @@ bool ContentLibrary::stageScene(World& world, const std::string& name,
     world.log.error(std::string("scene '") + name + "' rejected: " + problem);
     return false;
   }
+  const CountedLevel stage(openStages_);
+  if (openStages_ == 1) objectsBuilt_ = nestingDepth_ = 0;
   try {
     const nlohmann::json& doc = document(it->second);
     const std::string& file = it->second.file;
@@ -494,11 +540,14 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
     world.log.error(std::string("template '") + name + "' rejected: " + problem);
     return nullptr;
   }
-  if (templateDepth_ > 16) {
-    world.log.error("template '" + name + "' nests templates too deeply (a template that contains itself?)");
+  if (templateDepth_ >= kMaxTemplateDepth) {
+    world.log.error("template '" + name + "' nests templates more than " + std::to_string(kMaxTemplateDepth) +
+                    " deep (a template that contains itself?)");
     return nullptr;
   }
-  ++templateDepth_;
+  const CountedLevel stage(openStages_);
+  if (openStages_ == 1) objectsBuilt_ = nestingDepth_ = 0;
+  const CountedLevel nested(templateDepth_);
   std::unique_ptr<SceneObject> out;
   try {
     const nlohmann::json& doc = document(it->second);
@@ -508,10 +557,12 @@ std::unique_ptr<SceneObject> ContentLibrary::stageTemplate(World& world, const s
     builder.addRoot(root.get());
     builder.readFields();
     out = std::move(root);
+  } catch (const LoadLimitError& e) {
+    if (openStages_ > 1) throw;  // the file that instances this template reports it
+    reportRejected(world, "template '" + name + "'", e);
   } catch (const std::exception& e) {
     reportRejected(world, "template '" + name + "'", e);
   }
-  --templateDepth_;
   return out;
 }
 

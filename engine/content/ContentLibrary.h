@@ -22,11 +22,20 @@ class World;
 // subfolder by file name). Files are parsed once and checked against the component reflection
 // when built; a file that does not fit is rejected with the file, object path, component and
 // field named. It also indexes, without loading them, the names fields refer to: the sprites of
-// sprites/sprites.json and the clips (*.anim.json) and controllers (*.controller.json) under
-// animations/. A name defined twice (two files of one name in different folders, a sprite listed
-// twice) is a content error, and so is every field that names it.
+// sprites/sprites.json (each SVG is parsed and its size checked, not drawn) and the clips (*.anim.json) and controllers
+// (*.controller.json) under animations/. A name defined twice (two files of one name in different folders, a sprite
+// listed twice) is a content error, and so is every field that names it.
+//
+// Limits, each a content error naming the file and object where it is reached: one scene load or
+// template spawn builds at most kMaxObjectsPerLoad objects (templates inside it included), objects
+// nest at most kMaxNestingDepth levels (counted through template instances), and templates
+// contain templates at most kMaxTemplateDepth deep.
 class ContentLibrary final : public ContentProvider {
  public:
+  static constexpr int kMaxObjectsPerLoad = 50000;
+  static constexpr int kMaxNestingDepth = 64;
+  static constexpr int kMaxTemplateDepth = 16;
+
   // `root` is the content folder (the one holding project.json).
   explicit ContentLibrary(std::string root);
 
@@ -88,7 +97,14 @@ class ContentLibrary final : public ContentProvider {
   // Every place each name is defined, by (what, name); more than one place is a clash.
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> definitions_;
   std::vector<std::string> indexProblems_;
+  // (sprite name, SVG path) of each sprite of the manifest.
+  std::vector<std::pair<std::string, std::string>> spriteFiles_;
   int templateDepth_ = 0;
+  // The scene or template load under way: stage calls open (nested templates included), objects
+  // built and the nesting depth of the object being built.
+  int openStages_ = 0;
+  int objectsBuilt_ = 0;
+  int nestingDepth_ = 0;
   friend class SceneBuilder;
 };
 

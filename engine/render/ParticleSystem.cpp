@@ -11,6 +11,15 @@
 
 namespace engine {
 
+void FieldCodec<ParticleCount>::read(const nlohmann::json& j, ParticleCount& v, LoadContext& ctx) {
+  int count = 0;
+  FieldCodec<int>::read(j, count, ctx);
+  if (count < 0 || count > ParticleCount::kMax)
+    throw FieldError("expected 0 to " + std::to_string(ParticleCount::kMax) + " particles, got " +
+                     std::to_string(count));
+  v = count;
+}
+
 void ParticleSystem::Play() {
   if (playing_) return;
   playing_ = true;
@@ -18,7 +27,7 @@ void ParticleSystem::Play() {
   emitDebt_ = 0.f;
   // Bursts at time 0 come out at once, so an effect shows on the frame it starts.
   for (const glm::vec2& b : bursts)
-    if (b.x <= 0.f) emit(int(b.y));
+    if (b.x <= 0.f) emit(b.y);
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -51,18 +60,20 @@ void ParticleSystem::simulate(float dt, float gravityY) {
   float cycle = std::max(duration, 1e-3f);
   float from = cycleTime_, to = cycleTime_ + dt;
   for (const glm::vec2& b : bursts)
-    if (b.x > from && b.x <= std::min(to, cycle)) emit(int(b.y));
+    if (b.x > from && b.x <= std::min(to, cycle)) emit(b.y);
   float steady = std::min(to, cycle) - from;
-  emitDebt_ += std::max(0.f, rateOverTime) * steady;
-  int whole = int(emitDebt_);
-  emitDebt_ -= float(whole);
+  // More than a full system's worth is never owed, so any rate converts to a count safely.
+  emitDebt_ = std::min(emitDebt_ + std::max(0.f, rateOverTime) * steady, float(ParticleCount::kMax));
+  if (!(emitDebt_ >= 0.f)) emitDebt_ = 0.f;
+  const float whole = std::floor(emitDebt_);
+  emitDebt_ -= whole;
   emit(whole);
   cycleTime_ = to;
   if (cycleTime_ >= cycle) {
     if (looping) {
       cycleTime_ = std::fmod(cycleTime_, cycle);
       for (const glm::vec2& b : bursts)
-        if (b.x <= cycleTime_) emit(int(b.y));
+        if (b.x <= cycleTime_) emit(b.y);
     } else {
       playing_ = false;
       cycleTime_ = cycle;
@@ -70,12 +81,14 @@ void ParticleSystem::simulate(float dt, float gravityY) {
   }
 }
 
-void ParticleSystem::emit(int count) {
-  if (count <= 0) return;
+void ParticleSystem::emit(float count) {
+  const int room = std::min(maxParticles.value, ParticleCount::kMax) - int(particles_.size());
+  if (!(count >= 1.f) || room <= 0) return;
+  const int emitted = count >= float(room) ? room : int(count);
   glm::vec3 origin = object().position();
   float turn = object().eulerAngles().z;
   std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
-  for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+  for (int i = 0; i < emitted; ++i) {
     float angle = (direction + turn + unit(rng_) * spreadAngle) * 3.14159265f / 180.f;
     Particle p;
     p.position = {origin.x, origin.y};

@@ -13,6 +13,20 @@
 
 namespace engine {
 
+// How many particles one system may keep alive: 0 to kMax, anything else is a content error.
+struct ParticleCount {
+  static constexpr int kMax = 10000;
+  int value = 0;
+  ParticleCount(int count = 0) : value(count) {}
+  operator int() const { return value; }
+};
+
+template <>
+struct FieldCodec<ParticleCount> {
+  static void read(const nlohmann::json& j, ParticleCount& v, LoadContext& ctx);
+  static nlohmann::json write(const ParticleCount& v) { return v.value; }
+};
+
 // Emits short-lived sprites from its object: a steady rate and timed bursts over `duration`
 // seconds of game time (again and again when looping). Particles move in the world once
 // emitted, fall with gravity and change colour and size over their life. It draws with its
@@ -44,7 +58,8 @@ class ParticleSystem : public Drawable {
   float rateOverTime = 10.f;
   // Bursts: [time in the cycle, count].
   std::vector<glm::vec2> bursts;
-  int maxParticles = 500;
+  // Particles alive at most (never more than ParticleCount::kMax, also when code sets it).
+  ParticleCount maxParticles = 500;
   SpriteRef sprite = "particle_dot";
   std::string sortingLayer = "Effects";
   int orderInLayer = 0;
@@ -76,7 +91,8 @@ class ParticleSystem : public Drawable {
   static void describe(TypeInfo<ParticleSystem>& t);
 
  private:
-  void emit(int count);
+  // Emits `count` particles (a whole number of them, at most the room left).
+  void emit(float count);
 
   bool playing_ = false;
   float cycleTime_ = 0.f;

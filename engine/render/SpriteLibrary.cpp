@@ -11,10 +11,6 @@
 
 namespace engine {
 
-namespace {
-constexpr int kMaxRasterSide = 4096;
-}
-
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, Log& log, float pixelsPerWorldUnit)
     : renderer_(renderer), log_(log), viewScale_(pixelsPerWorldUnit > 0.0f ? pixelsPerWorldUnit : 72.0f) {
   placeholderTexture_ = TextureCache::makePlaceholder(renderer_, log_);
@@ -115,8 +111,13 @@ void SpriteLibrary::makePlaceholder(Entry& entry) {
 void SpriteLibrary::rasterize(Entry& entry) {
   const glm::ivec2 natural = entry.svg.naturalSize();
   const float scale = viewScale_ / entry.pixelsPerUnit;
-  const int w = std::clamp(int(std::lround(float(natural.x) * scale)), 1, kMaxRasterSide);
-  const int h = std::clamp(int(std::lround(float(natural.y) * scale)), 1, kMaxRasterSide);
+  // A sprite drawn larger than the biggest surface is rasterised at that size, keeping its shape.
+  const float largest = float(std::max(natural.x, natural.y)) * scale;
+  float pixelScale = scale;
+  if (!(largest <= float(SvgRasterizer::kMaxPixelSide)))
+    pixelScale = float(SvgRasterizer::kMaxPixelSide) / float(std::max(natural.x, natural.y));
+  const int w = std::clamp(int(std::lround(float(natural.x) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
+  const int h = std::clamp(int(std::lround(float(natural.y) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
   entry.sprite.size = glm::vec2(natural) / entry.pixelsPerUnit;
   SDL_Surface* surface = entry.svg.rasterize(w, h, log_);
   std::shared_ptr<Texture> texture = surface ? Texture::fromSurface(renderer_, surface, log_) : nullptr;

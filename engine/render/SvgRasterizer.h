@@ -14,6 +14,12 @@ class Log;
 // One SVG document kept in memory so it can be rasterised again at any size.
 class SvgRasterizer {
  public:
+  // Largest width or height an SVG may declare, in its user units. Bigger drawings are refused
+  // before any pixel is made: rasterising one at its own size would take gigabytes.
+  static constexpr int kMaxDeclaredSide = 8192;
+  // Largest side of a rasterised surface.
+  static constexpr int kMaxPixelSide = 4096;
+
   // Reads and parses `path`. False when the file is missing or not a usable SVG;
   // error() then says which file and why.
   bool load(const std::string& path);
@@ -22,11 +28,11 @@ class SvgRasterizer {
 
   bool isLoaded() const { return naturalSize_.x > 0; }
   const std::string& error() const { return error_; }
-  // Size in SVG user units (its width/height or viewBox).
+  // Size in SVG user units (its width/height, else its viewBox), read from the <svg> tag.
   glm::ivec2 naturalSize() const { return naturalSize_; }
 
-  // A new ARGB surface of pixelWidth x pixelHeight (one of them 0 keeps the aspect);
-  // caller frees it. Null on failure (an error line of `log`).
+  // A new ARGB surface of pixelWidth x pixelHeight (one of them 0 keeps the aspect), each at
+  // most kMaxPixelSide; caller frees it. Null on failure (an error line of `log`).
   SDL_Surface* rasterize(int pixelWidth, int pixelHeight, Log& log) const;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -42,6 +43,27 @@ bool isArabic(char32_t c) {
 }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// The last of [first, limit) at which `fits` holds, for a `fits` that holds up to some point and
+// not after it; nothing when it fails at `first`. Doubles the step and then halves it, so it asks
+// about log2(limit - first) places at most twice.
+template <class Fits>
+std::optional<size_t> lastFitting(size_t first, size_t limit, const Fits& fits) {
+  if (first >= limit || !fits(first)) return std::nullopt;
+  size_t good = first, bad = limit;
+  for (size_t step = 1; good + step < limit; step *= 2) {
+    if (!fits(good + step)) {
+      bad = good + step;
+      break;
+    }
+    good += step;
+  }
+  while (bad - good > 1) {
+    const size_t middle = good + (bad - good) / 2;
+    (fits(middle) ? good : bad) = middle;
+  }
+  return good;
+}
 
 // Keeps the more opaque of two pixels: runs share one colour, and their boxes may
 // overlap by a glyph's overhang without either run's ink being erased.
@@ -93,6 +115,7 @@ int TextShaper::measure(const Fonts& fonts, TextRun& run) {
   run.width = 0;
   TTF_Font* font = prepare(fonts, run);
   if (!font || run.utf8.empty()) return 0;
+  measuredBytes_ += run.utf8.size();
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) == 0) run.width = w;
   return run.width;
@@ -155,7 +178,12 @@ TextLine TextShaper::buildLine(const Fonts& fonts, const std::u32string& text,
 TextLayout TextShaper::layout(const std::string& text, const TextStyle& style) {
   TextLayout result;
   const Fonts fonts = fontsFor(style);
-  const std::u32string all = decodeUtf8(text);
+  std::u32string all = decodeUtf8(text);
+  if (all.size() > kMaxTextLength) {
+    log_.error("TextShaper: a text of " + std::to_string(all.size()) + " characters is cut to the first " +
+               std::to_string(kMaxTextLength));
+    all.resize(kMaxTextLength);
+  }
   const bool anyArabic = std::any_of(all.begin(), all.end(), isArabic);
   for (TTF_Font* f : {fonts.latin, anyArabic ? fonts.arabic : nullptr}) {
     if (!f) continue;
@@ -187,32 +215,29 @@ TextLayout TextShaper::layout(const std::string& text, const TextStyle& style) {
     }
     std::vector<signed char> lv(levels.begin(), levels.end());
 
-    // Greedy breaking at spaces; a word wider than the wrap width is split by letters.
+    // Greedy breaking at spaces; a word wider than the wrap width is split by letters. Widths
+    // grow with the text, so the longest part that fits is found by doubling and then halving
+    // its length: each line costs a few measurements of about its own length, never of the rest
+    // of the paragraph.
+    std::vector<size_t> breaks;  // ends of words
+    for (size_t i = 1; i < para.size(); ++i)
+      if (isSpace(para[i]) && !isSpace(para[i - 1])) breaks.push_back(i);
     size_t lineStart = 0;
     while (true) {
       size_t end = para.size();
-      if (style.wrapWidth > 0) {
-        const auto widthOf = [&](size_t e) {
+      if (style.wrapWidth > 0 && lineStart < para.size()) {
+        const auto fits = [&](size_t e) {
           size_t trimmed = e;
           while (trimmed > lineStart && isSpace(para[trimmed - 1])) --trimmed;
-          return buildLine(fonts, para, lv, lineStart, trimmed, rtl).width;
+          return buildLine(fonts, para, lv, lineStart, trimmed, rtl).width <= style.wrapWidth;
         };
-        if (widthOf(para.size()) > style.wrapWidth) {
-          size_t best = 0;
-          for (size_t i = lineStart; i < para.size(); ++i) {
-            if (isSpace(para[i]) && i > lineStart && !isSpace(para[i - 1])) {
-              if (widthOf(i) <= style.wrapWidth) {
-                best = i;
-              } else {
-                break;
-              }
-            }
-          }
-          if (best == 0) {
-            best = lineStart + 1;
-            while (best < para.size() && !isSpace(para[best]) && widthOf(best + 1) <= style.wrapWidth) ++best;
-          }
-          end = best;
+        // The longest start of the rest that fits, then the last word end within it.
+        const auto longest = lastFitting(lineStart + 1, para.size() + 1, fits);
+        if (!longest) {
+          end = lineStart + 1;  // at least one letter per line, however narrow the wrap
+        } else if (*longest < para.size()) {
+          const auto word = std::upper_bound(breaks.begin(), breaks.end(), *longest);
+          end = word != breaks.begin() && *(word - 1) > lineStart ? *(word - 1) : *longest;
         }
       }
       size_t trimmed = end;

@@ -42,6 +42,9 @@ struct TextLayout {
 // its direction and script, lines are broken at spaces to fit the wrap width.
 class TextShaper {
  public:
+  // Longest text laid out, in code points; the rest of a longer one is left off (an error line).
+  static constexpr size_t kMaxTextLength = 10000;
+
   // Drawing failures are error lines of `log`.
   TextShaper(FontLibrary& fonts, Log& log);
 
@@ -53,6 +56,8 @@ class TextShaper {
   SDL_Surface* renderSurface(const std::string& text, const TextStyle& style);
   // Draws a layout made by layout() with the same style.
   SDL_Surface* renderLayout(const TextLayout& layout, const TextStyle& style);
+  // Bytes of text shaped to measure widths so far: the work layouts took.
+  size_t measuredBytes() const { return measuredBytes_; }
 
  private:
   struct Fonts {
@@ -69,6 +74,7 @@ class TextShaper {
 
   FontLibrary& fonts_;
   Log& log_;
+  size_t measuredBytes_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,15 @@
 
 namespace engine {
 
+void FieldCodec<LabelText>::read(const nlohmann::json& j, LabelText& v, LoadContext& ctx) {
+  std::string text;
+  FieldCodec<std::string>::read(j, text, ctx);
+  if (text.size() > LabelText::kMaxBytes)
+    throw FieldError("a text of " + std::to_string(text.size()) + " bytes, more than the " +
+                     std::to_string(LabelText::kMaxBytes) + " a label may hold");
+  v = std::move(text);
+}
+
 namespace {
 template <class T>
 void describeLabel(TypeInfo<T>& t) {

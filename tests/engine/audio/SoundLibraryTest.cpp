@@ -81,6 +81,12 @@ TEST_F(SoundFolder, MissingOrBrokenClipIsOneErrorAndAnEmptyClip) {
 
   EXPECT_TRUE(lib.load("gone.wav").isEmpty());
   EXPECT_EQ(reports.texts().size(), 3u);
+
+  // 30 repeats every 600 s asked for 10 GB and was tried again at every play.
+  write("endless.sfx", "layer sine\n  repeat 30 every 600\n");
+  for (int play = 0; play < 3; ++play) EXPECT_TRUE(lib.load("endless").isEmpty());
+  ASSERT_EQ(reports.texts().size(), 4u);
+  EXPECT_NE(reports.texts()[3].find("endless.sfx: the sound would last"), std::string::npos) << reports.texts()[3];
 }
 
 TEST_F(SoundFolder, WavIsConvertedToStereo44100WithOrWithoutADevice) {

@@ -52,6 +52,37 @@ TEST(SoundRecipeParser, ErrorsNameTheFileTheLineAndTheProblem) {
   }
 }
 
+// Each value in its range, the product too long: refused at parse, before any sample is made.
+TEST(SoundRecipeParser, RecipesLongerThanTheLimitAreErrors) {
+  struct Case {
+    const char* text;
+    bool parses;
+    int line;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"layer sine\n  repeat 30 every 600\n", false, 0, "would last 17400.2 s"},
+      {"duration 600\nlayer sine\n", false, 0, "would last 600 s, more than the 60 s"},
+      {"layer sine\n  start 600\n", false, 0, "more than the 60 s"},
+      {"echo 5 0.95\nlayer sine\n", false, 0, "more than the 60 s"},
+      {"loop on\nlayer sine\n  step 64\n  notes C4\n  repeat 100\n", false, 0, "more than the 60 s"},
+      {"layer sine\n  length 0.001\n  repeat 10000 every 0.001\nlayer sine\n  length 0.001\n"
+       "  notes x x x x x x x x x x\n  repeat 10000\n",
+       false, 4, "more than 100000 notes and repeats"},
+      {"duration 60\nlayer sine\n  repeat 10000 every 0.001\n", true, 0, ""},
+      {"layer sine\n  length 59\n", true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SoundRecipe recipe;
+    RecipeError error;
+    EXPECT_EQ(SoundRecipeParser::parse(c.text, "sounds/long.sfx", recipe, error), c.parses) << error.message();
+    if (c.parses) continue;
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_NE(error.what.find(c.mentions), std::string::npos) << error.what;
+  }
+}
+
 TEST(SoundRecipeParser, AcceptsCommentsSharpsFractionsAndGluedArrows) {
   const SoundRecipe r = parseOk(
       "tempo 90 # slow\nlayer square # lead\n  step 1/4\n"

@@ -26,6 +26,9 @@ using namespace engine;
 
 namespace {
 
+constexpr const char* kSquareSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+
 // A content folder on disk with two sprites, a clip keyed on one of them and a controller.
 class AssetReferences : public ::testing::Test {
  protected:
@@ -34,6 +37,7 @@ class AssetReferences : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     write("sprites/sprites.json", R"J({"sprites": {"hero": {"file": "hero.svg"}, "wall": {"file": "wall.svg"}}})J");
+    for (const char* svg : {"sprites/hero.svg", "sprites/wall.svg", "sprites/other.svg"}) write(svg, kSquareSvg);
     write("animations/Blink.anim.json", R"J({"length": 1, "curves": [
       {"component": "SpriteRenderer", "field": "sprite", "keys": [[0, "hero"], [0.5, "wall"]]}]})J");
     write("animations/Hero.controller.json", R"J({"states": [{"name": "Idle", "clip": "Blink"}]})J");
@@ -160,6 +164,46 @@ TEST_F(AssetReferences, ClipKeysAndControllerStatesNameKnownAssets) {
   }
 }
 
+// A label of a megabyte took minutes to lay out; past the limit it is a content error.
+TEST_F(AssetReferences, LabelTextLongerThanTheLimitIsAContentError) {
+  for (std::size_t bytes : {LabelText::kMaxBytes, LabelText::kMaxBytes + 1}) {
+    SCOPED_TRACE(bytes);
+    world.log.clear();
+    ContentLibrary& content = open();
+    content.addSceneText("S",
+                         sceneWith(R"J({"type": "Text", "fields": {"text": ")J" + std::string(bytes, 'a') + "\"}}"));
+    const bool fits = bytes <= LabelText::kMaxBytes;
+    EXPECT_EQ(world.loadSceneNow("S"), fits);
+    if (!fits) {
+      EXPECT_TRUE(
+          world.log.contains("object 'Thing', component 'Text', field 'text': a text of 10001 bytes, more than the "
+                             "10000 a label may hold"));
+    }
+  }
+}
+
+TEST_F(AssetReferences, ParticleCountOutsideTheLimitIsAContentError) {
+  struct Case {
+    const char* count;
+    const char* error;  // "" loads
+  };
+  const Case cases[] = {{"10000", ""},
+                        {"10001", "field 'maxParticles': expected 0 to 10000 particles, got 10001"},
+                        {"-1", "field 'maxParticles': expected 0 to 10000 particles, got -1"},
+                        {"100000000", "field 'maxParticles': expected 0 to 10000 particles, got 100000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    world.log.clear();
+    ContentLibrary& content = open();
+    content.addSceneText(
+        "S", sceneWith(std::string(R"J({"type": "ParticleSystem", "fields": {"maxParticles": )J") + c.count + "}}"));
+    EXPECT_EQ(world.loadSceneNow("S"), *c.error == '\0');
+    if (*c.error) {
+      EXPECT_TRUE(world.log.contains(std::string("object 'Thing', component 'ParticleSystem', ") + c.error));
+    }
+  }
+}
+
 TEST_F(AssetReferences, NamesDefinedTwiceAreContentErrors) {
   write("templates/a/Rocket.json", R"J({"name": "Rocket"})J");
   write("templates/b/Rocket.json", R"J({"name": "Rocket"})J");
@@ -204,6 +248,25 @@ TEST_F(AssetReferences, UnreadableSpriteListIsAnIndexProblem) {
   ASSERT_EQ(flat.indexProblems().size(), 1u);
   EXPECT_NE(flat.indexProblems()[0].find("field 'sprites'"), std::string::npos);
   EXPECT_EQ(flat.assetProblem(AssetKind::Sprite, "hero"), "unknown sprite 'hero'");
+}
+
+// A run shows these as checkers; the index finds them without drawing anything.
+TEST_F(AssetReferences, SpritesThatDoNotLoadAreIndexProblems) {
+  write("sprites/huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000"></svg>)");
+  write("sprites/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" wid)");
+  write("sprites/sprites.json", R"J({"sprites": {"hero": {"file": "hero.svg"}, "huge": {"file": "huge.svg"},
+                                                 "cut": {"file": "cut.svg"}, "gone": {"file": "gone.svg"}}})J");
+  ContentLibrary& content = open();
+  const std::string manifest = (root / "sprites/sprites.json").string();
+  const std::vector<std::string> problems = content.checkAll(world);
+  ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+  EXPECT_EQ(problems[0].rfind(manifest + ", field 'sprites.cut.file': ", 0), 0u) << problems[0];
+  EXPECT_NE(problems[0].find("not closed"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("field 'sprites.gone.file': " + (root / "sprites/gone.svg").string() + ": cannot open"),
+            std::string::npos)
+      << problems[1];
+  EXPECT_NE(problems[2].find("field 'sprites.huge.file': "), std::string::npos) << problems[2];
+  EXPECT_NE(problems[2].find("declares 30000 x 30000, more than the 8192 x 8192"), std::string::npos) << problems[2];
 }
 
 TEST_F(AssetReferences, InMemoryContentAddsNamesToTheIndex) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Recorder.h"
 #include "engine/content/ContentLibrary.h"
 
@@ -162,6 +164,89 @@ TEST_F(Content, RejectedFileLineNamesObjectAndComponentApart) {
   EXPECT_EQ(line.severity, engine::Log::Severity::Error);
   EXPECT_EQ(line.object, "X/Y");
   EXPECT_EQ(line.component, "Recorder");
+}
+
+// Objects nested `depth` levels below one root called "L0".
+std::string nestedObject(int depth) {
+  std::string json, close;
+  for (int i = 0; i < depth; ++i) {
+    json += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    close += "]}";
+  }
+  return json + R"({"name": "Leaf"})" + close;
+}
+
+// Template T<k> holds ten instances of T<k-1>: T<k> is 11...1 objects (k+1 ones).
+void addFanOutTemplates(ContentLibrary& library, int levels) {
+  library.addTemplateText("T0", R"({"name": "T0"})");
+  for (int k = 1; k <= levels; ++k) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += std::string(i ? ", " : "") + R"({"template": "T)" + std::to_string(k - 1) + R"(", "name": "c)" +
+                  std::to_string(i) + R"("})";
+    library.addTemplateText("T" + std::to_string(k),
+                            R"({"name": "T)" + std::to_string(k) + R"(", "children": [)" + children + "]}");
+  }
+}
+
+TEST_F(Content, TemplatesThatExpandTooFarAreRejectedNamingFileAndObject) {
+  addFanOutTemplates(library, 7);  // T7 would be eleven million objects
+  library.addSceneText("Fan", R"J({"objects": [{"template": "T7", "name": "Fan"}]})J");
+  ASSERT_TRUE(world.loadSceneNow("B"));
+  EXPECT_FALSE(world.loadSceneNow("Fan"));
+  EXPECT_EQ(world.sceneName(), "B");
+  EXPECT_TRUE(world.log.contains("more than 50000 objects in one scene load or template spawn"));
+  // Named where the scene instances it, with the templates that lead there.
+  EXPECT_TRUE(world.log.contains("<scene Fan>: object 'Fan', field 'template': template 'T7': template 'T6': "))
+      << world.log.lines().back().text;
+  EXPECT_EQ(world.spawn({"T7"}), nullptr);
+  // The limit counts one load at a time: a spawn of 11 111 objects works, again and again.
+  EXPECT_NE(world.spawn({"T4"}), nullptr);
+  EXPECT_NE(world.spawn({"T4"}), nullptr);
+}
+
+TEST_F(Content, ObjectsNestedTooDeepAreRejectedWithoutRunningOutOfStack) {
+  struct Case {
+    const char* name;
+    std::string scene;
+    bool loads;
+  };
+  library.addTemplateText("Deep", nestedObject(40));
+  const Case cases[] = {
+      {"at the limit", R"({"objects": [)" + nestedObject(ContentLibrary::kMaxNestingDepth - 1) + "]}", true},
+      {"one more", R"({"objects": [)" + nestedObject(ContentLibrary::kMaxNestingDepth) + "]}", false},
+      {"twenty thousand", R"({"objects": [)" + nestedObject(20000) + "]}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.log.clear();
+    library.addSceneText("Deep", c.scene);
+    EXPECT_EQ(world.loadSceneNow("Deep"), c.loads);
+    if (!c.loads) {
+      EXPECT_TRUE(world.log.contains("<scene Deep>"));
+      EXPECT_TRUE(world.log.contains("objects nest more than 64 levels deep"));
+    }
+  }
+  // 30 levels of scene around a template of 40 levels is 70 levels.
+  std::string around = nestedObject(30);
+  around.replace(around.find(R"({"name": "Leaf"})"), 16, R"({"template": "Deep"})");
+  library.addSceneText("Around", R"({"objects": [)" + around + "]}");
+  world.log.clear();
+  EXPECT_FALSE(world.loadSceneNow("Around"));
+  EXPECT_TRUE(world.log.contains("objects nest more than 64 levels deep"));
+  EXPECT_TRUE(world.log.contains("field 'template': template 'Deep': objects nest"));
+}
+
+TEST_F(Content, CheckReportsTheLimitsOfEveryFile) {
+  addFanOutTemplates(library, 6);
+  library.addSceneText("Deep", R"({"objects": [)" + nestedObject(20000) + "]}");
+  const std::vector<std::string> problems = library.checkAll(world);
+  auto mentions = [&](const std::string& text) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(mentions("scene 'Deep' rejected")) << ::testing::PrintToString(problems);
+  EXPECT_TRUE(mentions("template 'T6' rejected")) << ::testing::PrintToString(problems);
 }
 
 struct BadCase {

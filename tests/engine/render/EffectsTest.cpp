@@ -50,6 +50,29 @@ TEST_F(Effects, RateOverOneCycleThenParticlesAgeOut) {
   EXPECT_FALSE(p->isAlive());
 }
 
+// One setting of a hundred million particles took 6 GB; counts past what fits in an int were
+// undefined. However large the numbers, a system holds at most ParticleCount::kMax.
+TEST_F(Effects, HugeCountsAndRatesStopAtTheLimit) {
+  struct Case {
+    const char* name;
+    float burst, rate;
+  };
+  const Case cases[] = {{"burst", 1e30f, 0.f}, {"rate", 0.f, 1e30f}, {"both", 3e9f, 3e38f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* p = makeSystem();
+    p->maxParticles = 100000000;
+    p->bursts = {{0.f, c.burst}, {0.5f, c.burst}};
+    p->rateOverTime = c.rate;
+    p->looping = true;
+    p->startLifetime = 100.f;
+    p->object().setActive(true);
+    p->Play();
+    for (int frame = 0; frame < 5; ++frame) p->simulate(0.3f, 0.f);
+    EXPECT_EQ(p->particles().size(), std::size_t(engine::ParticleCount::kMax));
+  }
+}
+
 TEST_F(Effects, CapGravityStopAndLoop) {
   auto* p = makeSystem();
   p->maxParticles = 5;

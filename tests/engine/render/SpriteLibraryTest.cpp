@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace engine::test {
 namespace {
@@ -116,6 +117,89 @@ TEST_F(SpriteLibraryTest, RerasterisesOnlyWhenTheScaleChangesALot) {
   library.setViewScale(20.0f);
   EXPECT_EQ(red.texture->width(), 20);
   EXPECT_EQ(&library.sprite("red"), &red);
+}
+
+std::string svgWith(const std::string& attributes) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+         "><rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
+}
+
+// The size comes from the <svg> tag; a huge one is refused before any pixel is made (drawing
+// 30000 x 30000 at its own size used to crash).
+TEST(SvgRasterizerTest, ReadsTheDeclaredSizeAndRefusesHugeOnes) {
+  struct Case {
+    const char* attributes;
+    glm::ivec2 size;       // {0, 0}: refused
+    const char* mentions;  // in the error when refused
+  };
+  const Case cases[] = {
+      {R"(width="120" height="60")", {120, 60}, ""},
+      {R"(viewBox="0 0 300 110")", {300, 110}, ""},
+      {R"(width='2in' height="96px" viewBox="0,0,10,10")", {192, 96}, ""},
+      {R"(width="100%" height="100%" viewBox="0 0 40 20")", {40, 20}, ""},
+      {R"(stroke-width="5" width="64" height="32")", {64, 32}, ""},
+      {R"(width="30000" height="30000")", {0, 0}, "30000 x 30000"},
+      {R"(viewBox="0 0 16384 10")", {0, 0}, "8192"},
+      {R"(width="100in" height="1in")", {0, 0}, "9600"},
+      {R"(width="1e400" height="10")", {0, 0}, "no size"},
+      {R"(fill="red")", {0, 0}, "no size"},
+      {R"(width="0" height="10")", {0, 0}, "no size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SvgRasterizer svg;
+    const bool loaded = svg.loadFromMemory(svgWith(c.attributes), "art.svg");
+    EXPECT_EQ(loaded, c.size.x > 0) << svg.error();
+    EXPECT_EQ(svg.naturalSize(), c.size);
+    if (!loaded) {
+      EXPECT_NE(svg.error().find("art.svg"), std::string::npos) << svg.error();
+      EXPECT_NE(svg.error().find(c.mentions), std::string::npos) << svg.error();
+    }
+  }
+}
+
+TEST(SvgRasterizerTest, RefusesSurfacesLargerThanTheLimit) {
+  QuietLog log;
+  SvgRasterizer svg;
+  ASSERT_TRUE(svg.loadFromMemory(svgWith(R"(width="4000" height="10")"), "strip.svg"));
+  // Keeping the aspect, 10 pixels high is 4000 wide, within the limit; 20 high is not.
+  SDL_Surface* strip = svg.rasterize(0, 10, log);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->w, 4000);
+  SDL_FreeSurface(strip);
+  EXPECT_EQ(svg.rasterize(0, 20, log), nullptr);
+  EXPECT_EQ(svg.rasterize(5000, 5000, log), nullptr);
+  EXPECT_EQ(log.errors().size(), 2u);
+}
+
+TEST_F(SpriteLibraryTest, HugeSpriteIsAContentErrorAndDrawsAsAChecker) {
+  const std::string path = (std::filesystem::temp_directory_path() / "velorra_huge_sprite.svg").string();
+  {
+    std::ofstream out(path);
+    out << svgWith(R"(width="30000" height="30000")");
+  }
+  SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
+  EXPECT_FALSE(library.addSvg("huge", path));
+  std::filesystem::remove(path);
+  EXPECT_TRUE(library.sprite("huge").isPlaceholder);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("velorra_huge_sprite.svg"), std::string::npos) << log.errors()[0];
+}
+
+TEST_F(SpriteLibraryTest, SpriteDrawnLargerThanTheLimitKeepsItsShape) {
+  // 400 x 200 units at 1 unit per world unit and 50 pixels per world unit: 20000 x 10000 pixels.
+  SpriteLibrary library(target->renderer(), log, 50.0f);
+  const std::string path = (std::filesystem::temp_directory_path() / "velorra_wide_sprite.svg").string();
+  {
+    std::ofstream out(path);
+    out << svgWith(R"(width="400" height="200")");
+  }
+  ASSERT_TRUE(library.addSvg("wide", path, 1.0f));
+  std::filesystem::remove(path);
+  const Sprite& wide = library.sprite("wide");
+  EXPECT_EQ(wide.texture->width(), SvgRasterizer::kMaxPixelSide);
+  EXPECT_EQ(wide.texture->height(), SvgRasterizer::kMaxPixelSide / 2);
+  EXPECT_FLOAT_EQ(wide.size.x, 400.0f);
 }
 
 TEST_F(SpriteLibraryTest, TextureCacheSharesAndFallsBack) {

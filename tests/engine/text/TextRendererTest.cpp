@@ -165,6 +165,35 @@ TEST_F(TextTest, WrapsLongTextIntoLinesThatFit) {
   for (const TextLine& line : split.lines) EXPECT_LE(line.width, 60);
 }
 
+// Breaking lines used to measure the whole rest of the paragraph for every line and every word
+// (a label of 100 000 characters took 10 s): now each line measures about its own length a few
+// times over, and text past the limit is left off.
+TEST_F(TextTest, LayoutWorkGrowsWithTheTextNotItsSquare) {
+  TextStyle st = style;
+  st.wrapWidth = 300;
+  std::string words;
+  while (words.size() < 7000) words += "tiny word ";
+  const std::string longWord(2000, 'w');
+  for (const std::string& s : {words, longWord, words + "\n" + longWord}) {
+    SCOPED_TRACE(s.size());
+    const size_t before = text->shaper().measuredBytes();
+    const TextLayout layout = text->shaper().layout(s, st);
+    EXPECT_GT(layout.lines.size(), 20u);
+    for (const TextLine& line : layout.lines) EXPECT_LE(line.width, 300);
+    EXPECT_LT(text->shaper().measuredBytes() - before, 40 * s.size());
+  }
+  EXPECT_EQ(log.errorCount(), 0u);
+
+  const std::string tooLong(TextShaper::kMaxTextLength + 5, 'x');
+  const TextLayout cut = text->shaper().layout(tooLong, st);
+  size_t shown = 0;
+  for (const TextLine& line : cut.lines)
+    for (const TextRun& run : line.runs) shown += run.utf8.size();
+  EXPECT_EQ(shown, TextShaper::kMaxTextLength);
+  EXPECT_EQ(log.errorCount(), 1u);
+  EXPECT_TRUE(log.contains("a text of 10005 characters is cut to the first 10000"));
+}
+
 TEST_F(TextTest, ArabicIsJoinedAndRunsRightToLeft) {
   // "bnt": three joining letters; shaped, they are narrower than side by side alone.
   const char* word = "\xd8\xa8\xd9\x86\xd8\xaa";
