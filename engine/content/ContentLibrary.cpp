@@ -11,6 +11,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/io/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,17 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path, "", "", "", "cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text, error;
+  switch (RegularFile::read(path, ContentLibrary::kMaxFileBytes, &text, &error)) {
+    case RegularFile::Result::Read:
+      return text;
+    case RegularFile::Result::Missing:
+      throw ContentError(path, "", "", "", "cannot be read: no such file");
+    case RegularFile::Result::Refused:
+    case RegularFile::Result::Failed:
+      break;
+  }
+  throw ContentError(path, "", "", "", "cannot be read: " + error);
 }
 
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
@@ -533,8 +540,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& world, const std::funct
   std::set<std::string> seen(problems.begin(), problems.end());
   const auto& lines = world.log.lines();
   for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) && !repeatsIndexProblem(lines[i].text) &&
-        seen.insert(lines[i].text).second)
+    if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) &&
+        !repeatsIndexProblem(lines[i].text) && seen.insert(lines[i].text).second)
       problems.push_back(lines[i].text);
   return problems;
 }

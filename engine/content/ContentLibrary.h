@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ class World;
 // twice) is a content error, and so is every field that names it.
 class ContentLibrary final : public ContentProvider {
  public:
+  // Larger content files are refused unread (the largest shipped scene is some 40 KB).
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
+
   // `root` is the content folder (the one holding project.json).
   explicit ContentLibrary(std::string root);
 
