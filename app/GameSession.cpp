@@ -100,20 +100,27 @@ void GameSession::showSaveProblem() {
     return;
   }
   if (!banner) {
-    // Kept across scene loads, drawn over the scene by the interface overlay; an empty text
-    // is not drawn, so it is left in place once saving works again.
+    // Kept across scene loads and drawn over the scene by the interface overlay, along the
+    // bottom edge where the game shows nothing else; light text over a dark shadow reads on
+    // sky and ground alike. An empty text is not drawn, so it stays once saving works again.
     banner = world_.createObject(kSaveBannerName);
-    banner->setPosition({0.5f, 0.985f, 100.f});
-    auto* label = banner->addComponent<engine::ScreenText>();
-    label->fontSize = 20;
-    label->color = engine::Color{1.f, 0.85f, 0.35f, 1.f};
-    label->alignment = 1;
-    label->font = "sans-bold";
-    label->pixelOffset = {0.f, -12.f};
+    banner->setPosition({0.5f, 0.f, 100.f});
+    engine::SceneObject* shadow = world_.createObject("Shadow", banner);
+    shadow->setLocalPosition({0.f, 0.f, -1.f});
+    for (engine::SceneObject* o : {banner, shadow}) {
+      auto* label = o->addComponent<engine::ScreenText>();
+      label->fontSize = 20;
+      label->alignment = 1;
+      label->font = "sans-bold";
+      label->color = o == banner ? engine::Color{1.f, 0.9f, 0.45f, 1.f} : engine::Color{0.f, 0.f, 0.f, 0.8f};
+      label->pixelOffset = o == banner ? glm::vec2{0.f, 40.f} : glm::vec2{2.f, 38.f};
+    }
     world_.keepOnLoad(banner);
     saveBanner_ = true;
   }
-  if (auto* label = banner->getComponent<engine::ScreenText>(); label && label->text != text) label->text = text;
+  for (engine::SceneObject* o : {banner, banner->find("Shadow")})
+    if (auto* label = o ? o->getComponent<engine::ScreenText>() : nullptr; label && label->text != text)
+      label->text = text;
 }
 
 void GameSession::close() {
