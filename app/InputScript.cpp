@@ -40,7 +40,7 @@ InputScript InputScript::load(const std::string& path, const Names& names) {
     case engine::RegularFile::Result::Failed:
       break;
   }
-  throw std::runtime_error(error);
+  throw std::runtime_error(path + ": " + error);
 }
 
 InputScript InputScript::parse(const std::string& text, const std::string& file, const Names& names) {

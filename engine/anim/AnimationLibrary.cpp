@@ -21,7 +21,7 @@ nlohmann::json readJson(const std::string& path) {
   std::string text, error;
   RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &text, &error);
   if (read == RegularFile::Result::Missing) throw ContentError(path, "", "", "", "cannot be read: no such file");
-  if (read != RegularFile::Result::Read) throw ContentError(path, "", "", "", "cannot be read: " + error);
+  if (read != RegularFile::Result::Read) throw ContentError(path, "", "", "", error);
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

@@ -34,7 +34,7 @@ std::string readFile(const std::string& path) {
     case RegularFile::Result::Failed:
       break;
   }
-  throw ContentError(path, "", "", "", "cannot be read: " + error);
+  throw ContentError(path, "", "", "", error);
 }
 
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",  "rotation",

@@ -178,7 +178,7 @@ bool InputBindings::loadPlayerFile(const std::string& path, std::string* error) 
       return true;
     case RegularFile::Result::Refused:
     case RegularFile::Result::Failed:
-      if (error) *error = problem;
+      if (error) *error = path + ": " + problem;
       return false;
     case RegularFile::Result::Read:
       break;

@@ -23,8 +23,7 @@ const char* RegularFile::kindOf(unsigned mode) {
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISREG(mode)) return "a regular file";
-  return "not a regular file";
+  return "something else";
 }
 
 RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBytes, std::string* text,
@@ -34,21 +33,19 @@ RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBy
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Result::Missing;
-    return fail(Result::Failed, error, "cannot open " + path + ": " + std::strerror(errno));
+    return fail(Result::Failed, error, std::string("cannot be opened: ") + std::strerror(errno));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     int code = errno;
     ::close(fd);
-    return fail(Result::Failed, error, "cannot read " + path + ": " + std::strerror(code));
+    return fail(Result::Failed, error, std::string("cannot be read: ") + std::strerror(code));
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return fail(Result::Refused, error, path + " is " + kindOf(info.st_mode) + ", not a regular file");
+    return fail(Result::Refused, error, std::string("not a regular file but ") + kindOf(info.st_mode));
   }
-  auto tooLarge = [&] {
-    return path + " is larger than the " + std::to_string(maxBytes) + " bytes such a file may have";
-  };
+  auto tooLarge = [&] { return "larger than the " + std::to_string(maxBytes) + " bytes such a file may have"; };
   if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) {
     ::close(fd);
     return fail(Result::Refused, error, tooLarge());
@@ -63,7 +60,7 @@ RegularFile::Result RegularFile::read(const std::string& path, std::size_t maxBy
       int code = errno;
       ::close(fd);
       text->clear();
-      return fail(Result::Failed, error, "cannot read " + path + ": " + std::strerror(code));
+      return fail(Result::Failed, error, std::string("cannot be read: ") + std::strerror(code));
     }
     if (n == 0) break;
     if (text->size() + static_cast<std::size_t>(n) > maxBytes) {

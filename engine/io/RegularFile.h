@@ -17,9 +17,11 @@ class RegularFile {
     Failed,   // it could not be opened or read (permissions, I/O): *error says why
   };
 
-  // Reads `path` into *text (cleared first). Never blocks on a FIFO or device. `error` may be null.
+  // Reads `path` into *text (cleared first). Never blocks on a FIFO or device. *error (may be
+  // null) is a clause to follow the file's name: "not a regular file but a FIFO", "larger than
+  // the 1024 bytes such a file may have", "cannot be opened: Permission denied".
   static Result read(const std::string& path, std::size_t maxBytes, std::string* text, std::string* error);
-  // A short name of what `mode` (st_mode bits) is: "a folder", "a FIFO", "a device", ...
+  // What a file of `mode` (st_mode bits) that is not regular is: "a folder", "a FIFO", "a device", ...
   static const char* kindOf(unsigned mode);
 };
 

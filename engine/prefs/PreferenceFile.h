@@ -47,7 +47,7 @@ class PreferenceFile {
   static bool decode(const std::string& text, Contents* contents, std::string* error);
 
   // Reads the whole file at `path` (a regular file of at most maxFileBytes), never blocking;
-  // *error says why for Refused and Failed.
+  // *error says why for Refused and Failed, as a clause after the file's name.
   static ReadResult read(const std::string& path, std::string* text, std::string* error);
   // Replaces folder/name with `text`: writes folder/name.tmp, fsyncs it, renames it over the
   // old file and fsyncs the folder. On failure the old file is untouched and *error is set.

@@ -132,8 +132,6 @@ struct Generation {
   explicit Generation(std::string filePath) : path(std::move(filePath)) {
     std::string text;
     read = PreferenceFile::read(path, &text, &problem);
-    // "X is a FIFO, ...": the line names the file already.
-    if (problem.rfind(path + " ", 0) == 0) problem.erase(0, path.size() + 1);
     if (read != PreferenceFile::ReadResult::Read) return;
     parsed = PreferenceFile::decode(text, &contents, &problem);
     if (!parsed || contents.intact()) return;

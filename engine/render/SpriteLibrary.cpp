@@ -36,7 +36,7 @@ bool SpriteLibrary::loadManifest(const std::string& path) {
   RegularFile::Result read = RegularFile::read(path, kMaxManifestBytes, &text, &error);
   if (read != RegularFile::Result::Read) {
     reportError(path + ": cannot open sprite manifest" +
-                (read == RegularFile::Result::Missing ? std::string() : " (" + error + ")"));
+                (read == RegularFile::Result::Missing ? std::string() : ": " + error));
     return false;
   }
   nlohmann::json doc;

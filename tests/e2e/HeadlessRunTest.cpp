@@ -255,12 +255,13 @@ TEST_F(HeadlessRun, FilesThatAreNoRegularFilesNeverBlockTheStart) {
     const char* says;
   };
   const Case cases[] = {
-      {"stored preferences as a FIFO", "prefs/prefs.json", true, "", 0, "is a FIFO, not a regular file"},
-      {"stored preferences as /dev/zero", "prefs/prefs.json", false, "", 0, "is a device, not a regular file"},
-      {"controls as a FIFO", "prefs/controls.json", true, "", 0, "is a FIFO, not a regular file"},
-      {"controls as /dev/zero", "prefs/controls.json", false, "", 0, "is a device, not a regular file"},
-      {"input timeline as a FIFO", "input.json", true, "--input ", 2, "is a FIFO, not a regular file"},
-      {"input timeline as /dev/zero", "input.json", false, "--input ", 2, "is a device, not a regular file"},
+      {"stored preferences as a FIFO", "prefs/prefs.json", true, "", 0, " is broken (not a regular file but a FIFO)"},
+      {"stored preferences as /dev/zero", "prefs/prefs.json", false, "", 0,
+       " is broken (not a regular file but a device)"},
+      {"controls as a FIFO", "prefs/controls.json", true, "", 0, ": not a regular file but a FIFO"},
+      {"controls as /dev/zero", "prefs/controls.json", false, "", 0, ": not a regular file but a device"},
+      {"input timeline as a FIFO", "input.json", true, "--input ", 2, ": not a regular file but a FIFO"},
+      {"input timeline as /dev/zero", "input.json", false, "--input ", 2, ": not a regular file but a device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -275,7 +276,51 @@ TEST_F(HeadlessRun, FilesThatAreNoRegularFilesNeverBlockTheStart) {
     }
     const std::string option = *c.option ? std::string(c.option) + file.string() : std::string();
     EXPECT_EQ(run("--frames 3 " + option), c.exitCode) << output();
-    EXPECT_NE(output().find(file.string() + " " + (c.says + 0)), std::string::npos) << output();
+    EXPECT_NE(output().find(file.string() + c.says), std::string::npos) << output();
+  }
+}
+
+// A content file replaced by a FIFO, a device or an oversized file is a content error naming
+// the file, in the check and in a run, never a hang.
+TEST_F(HeadlessRun, ContentFileThatIsNoRegularFileIsAContentError) {
+  struct Case {
+    const char* file;
+    const char* what;  // "fifo", "zero" or "large"
+    const char* says;
+  };
+  const Case cases[] = {
+      {"project.json", "fifo", ": not a regular file but a FIFO"},
+      {"sprites/sprites.json", "zero", ": not a regular file but a device"},
+      {"animations/HeroDie.anim.json", "large", ": larger than the 16777216 bytes"},
+      {"scenes/Game.json", "large", ": larger than the 16777216 bytes"},
+      // Scenes and templates are found by listing the folders, which lists regular files only.
+      {"templates/Wall.json", "fifo", "no template named 'Wall'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / c.file;
+    const std::string kind = c.what;
+    if (kind == "large") {
+      std::ofstream(file, std::ios::app) << std::string((16u << 20) + 1, ' ');
+    } else {
+      fs::remove(file);
+      if (kind == "fifo") {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+      } else {
+        fs::create_symlink("/dev/zero", file);
+      }
+    }
+    std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " check --content " + content.string() +
+                      " > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << output();
+    EXPECT_NE(WEXITSTATUS(status), 0) << output();
+    EXPECT_NE(WEXITSTATUS(status), 128 + SIGKILL) << output();
+    const std::string said = c.says[0] == ':' ? file.string() + c.says : std::string(c.says);
+    EXPECT_NE(output().find(said), std::string::npos) << output();
   }
 }
 

@@ -413,18 +413,18 @@ TEST_F(PreferenceStoreTest, DamagedStoreLoadsItsLastGoodCopy) {
          std::filesystem::remove(path);
          ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
        },
-       "(is a FIFO, not a regular file)"},
+       "(not a regular file but a FIFO)"},
       {"a folder in its place",
        [](const std::string& path) {
          std::filesystem::remove(path);
          std::filesystem::create_directory(path);
        },
-       "(is a folder, not a regular file)"},
+       "(not a regular file but a folder)"},
       {"grown past the size limit",
        [](const std::string& path) {
          std::ofstream(path, std::ios::binary | std::ios::app) << std::string(PreferenceFile::maxFileBytes, ' ');
        },
-       "(is larger than the"},
+       "(larger than the"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
