@@ -70,12 +70,17 @@ bool PreferenceStore::openOrKeepTrying(const std::string& folder, std::string* e
   bool heldElsewhere = false;
   if (openFolder(folder, error, &heldElsewhere)) return true;
   // Two copies writing one store would undo each other's progress: that stays a refusal.
-  if (heldElsewhere || folder.empty()) return false;
-  retryFolder_ = folder;
+  if (heldElsewhere) return false;
   openProblem_ = *error;
   lastOpenAttempt_ = lastTickTime_;
-  log_.error("progress cannot be saved: " + openProblem_ + "; the game keeps it in memory and tries again every " +
-             std::to_string(int(openRetryInterval)) + " seconds");
+  if (folder.empty()) {
+    // No home folder to save in: nothing to try again.
+    log_.error("progress cannot be saved: " + openProblem_ + "; the game keeps it in memory");
+  } else {
+    retryFolder_ = folder;
+    log_.error("progress cannot be saved: " + openProblem_ + "; the game keeps it in memory and tries again every " +
+               std::to_string(int(openRetryInterval)) + " seconds");
+  }
   error->clear();
   return true;
 }
@@ -334,11 +339,7 @@ void PreferenceStore::retryOpen() {
   openProblem_.clear();
 }
 
-std::string PreferenceStore::saveProblem() const {
-  if (!retryFolder_.empty()) return openProblem_;
-  if (isOpen()) return lastWriteError_;
-  return std::string();
-}
+std::string PreferenceStore::saveProblem() const { return isOpen() ? lastWriteError_ : openProblem_; }
 
 bool PreferenceStore::write(bool reportRepeats) {
   // A failed attempt also counts, so a broken disk is retried once a second, not every frame.

@@ -44,7 +44,8 @@ class PreferenceStore {
   bool open(const std::string& folder, std::string* error);
   // As open(), but a folder that cannot be used now (cannot be made, locked or read) leaves the
   // store memory-only with saveProblem() saying why (an error line), and tick() tries again every
-  // few seconds. False only when another running copy holds the folder or the store is open.
+  // few seconds (an empty folder, when there is no home folder, is not tried again). False only
+  // when another running copy holds the folder or the store is open.
   bool openOrKeepTrying(const std::string& folder, std::string* error);
   // Why changes are not reaching the disk (the folder cannot be opened, or the last write
   // failed); empty while saving works or when the store was never meant to be on disk.

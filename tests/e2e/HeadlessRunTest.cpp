@@ -324,6 +324,20 @@ TEST_F(HeadlessRun, ContentFileThatIsNoRegularFileIsAContentError) {
   }
 }
 
+// A sprite whose file is a FIFO is one error naming it and a placeholder; the run goes on.
+TEST_F(HeadlessRun, SpriteFileThatIsAFifoIsAnErrorNotAHang) {
+  fs::copy(VELORRA_SOURCE_CONTENT, dir / "content", fs::copy_options::recursive);
+  const fs::path sprite = dir / "content" / "sprites" / "bg" / "bg_far.svg";
+  fs::remove(sprite);
+  ASSERT_EQ(::mkfifo(sprite.c_str(), 0644), 0);
+  ASSERT_EQ(run("--scene Game --frames 3 --content " + (dir / "content").string() + " --screenshot " +
+                (dir / "shot.png").string()),
+            0)
+      << output();
+  EXPECT_NE(output().find(sprite.string() + ": cannot open SVG file: not a regular file but a FIFO"), std::string::npos)
+      << output();
+}
+
 // SIGTERM ends the run at any point, also while it starts; a run under way still writes the
 // store (TerminationSignalStillWritesTheStore).
 TEST_F(HeadlessRun, TerminationSignalDuringStartUpEndsTheRun) {

@@ -579,6 +579,11 @@ TEST_F(PreferenceStoreTest, FolderThatCannotBeUsedIsTriedAgain) {
   PreferenceStore second{reports.log};
   EXPECT_FALSE(second.openOrKeepTrying(folder.path(), &error));
   EXPECT_TRUE(contains(error, "in use by another running copy")) << error;
+
+  // Without a home folder there is nothing to try, but the game still plays.
+  PreferenceStore homeless{reports.log};
+  EXPECT_TRUE(homeless.openOrKeepTrying("", &error));
+  EXPECT_TRUE(contains(homeless.saveProblem(), "no folder")) << homeless.saveProblem();
 }
 
 TEST_F(PreferenceStoreTest, StaleTemporaryFileIsRemoved) {
