@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/Registry.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,9 @@ bool GameSession::open(const Options& options, std::string* error) {
                            ? engine::PreferenceStore::defaultFolder(world_.project.applicationId)
                            : options.prefsFolder;
   engine::Log& log = world_.log;
-  if (!prefs_.open(folder, error)) return false;
+  // A folder that cannot be used now is not the end of the game: it plays on, says on screen
+  // that progress is not saved, and the store tries again. A second running copy is refused.
+  if (!prefs_.openOrKeepTrying(folder, error)) return false;
   world_.beforeSceneLoad.push_back([this] { prefs_.flush(); });
 
   engine::InputBindings bindings;
@@ -84,12 +87,46 @@ bool GameSession::start(const std::string& scene) {
 }
 
 void GameSession::frame(double realDelta) {
+  showSaveProblem();
   // The on-screen controls settle before the frame, so components see this frame's presses.
   touch_.update(input_);
   world_.runFrame(realDelta);
   prefs_.tick(world_.time.realtimeSinceStartup);
   // What the sound thread reported reaches the log (and stderr) within a frame.
   world_.log.takeQueued();
+}
+
+void GameSession::showSaveProblem() {
+  const std::string problem = prefs_.saveProblem();
+  if (problem.empty() && !saveBanner_) return;
+  const std::string text = problem.empty() ? std::string() : "Progress cannot be saved: " + problem;
+  engine::SceneObject* banner = world_.findPath(kSaveBannerName);
+  if (!banner && text.empty()) {
+    saveBanner_ = false;
+    return;
+  }
+  if (!banner) {
+    // Kept across scene loads and drawn over the scene by the interface overlay, along the
+    // bottom edge where the game shows nothing else; light text over a dark shadow reads on
+    // sky and ground alike. An empty text is not drawn, so it stays once saving works again.
+    banner = world_.createObject(kSaveBannerName);
+    banner->setPosition({0.5f, 0.f, 100.f});
+    engine::SceneObject* shadow = world_.createObject("Shadow", banner);
+    shadow->setLocalPosition({0.f, 0.f, -1.f});
+    for (engine::SceneObject* o : {banner, shadow}) {
+      auto* label = o->addComponent<engine::ScreenText>();
+      label->fontSize = 20;
+      label->alignment = 1;
+      label->font = "sans-bold";
+      label->color = o == banner ? engine::Color{1.f, 0.9f, 0.45f, 1.f} : engine::Color{0.f, 0.f, 0.f, 0.8f};
+      label->pixelOffset = o == banner ? glm::vec2{0.f, 40.f} : glm::vec2{2.f, 38.f};
+    }
+    world_.keepOnLoad(banner);
+    saveBanner_ = true;
+  }
+  for (engine::SceneObject* o : {banner, banner->find("Shadow")})
+    if (auto* label = o ? o->getComponent<engine::ScreenText>() : nullptr; label && label->text != text)
+      label->text = text;
 }
 
 void GameSession::close() {

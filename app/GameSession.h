@@ -56,6 +56,9 @@ class GameSession {
   // Writes the stored preferences (exit).
   void close();
 
+  // Name of the kept object whose label tells the player that progress cannot be saved and why.
+  static constexpr const char* kSaveBannerName = "SaveProblemBanner";
+
   engine::World& world() { return world_; }
   engine::InputState& input() { return input_; }
   engine::PreferenceStore& prefs() { return prefs_; }
@@ -77,6 +80,9 @@ class GameSession {
   static std::string findContentRoot(const std::string& executablePath);
 
  private:
+  // Shows or updates the save banner while the stored preferences cannot reach the disk.
+  void showSaveProblem();
+
   engine::World world_;
   // Gone after everything below, which may still report while it shuts down.
   engine::SystemLogRoute systemLog_{world_.log};
@@ -98,4 +104,6 @@ class GameSession {
   // (destroyed with the world) never reach one that is gone.
   std::vector<engine::ServiceRegistration> services_;
   std::string playerControlsProblem_;
+  // True once the save banner was made (it is looked up by name from then on).
+  bool saveBanner_ = false;
 };

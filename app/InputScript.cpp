@@ -1,8 +1,6 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/content/ContentLibrary.h"
@@ -10,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputState.h"
+#include "engine/io/RegularFile.h"
 
 InputScript::Names InputScript::Names::of(const engine::InputBindings& project) {
   Names names;
@@ -32,11 +31,17 @@ InputScript::Names InputScript::Names::of(const engine::InputBindings& project) 
 }
 
 InputScript InputScript::load(const std::string& path, const Names& names) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path, names);
+  std::string text, error;
+  switch (engine::RegularFile::read(path, kMaxFileBytes, &text, &error)) {
+    case engine::RegularFile::Result::Read:
+      return parse(text, path, names);
+    case engine::RegularFile::Result::Missing:
+      throw std::runtime_error(path + ": no such file");
+    case engine::RegularFile::Result::Refused:
+    case engine::RegularFile::Result::Failed:
+      break;
+  }
+  throw std::runtime_error(path + ": " + error);
 }
 
 InputScript InputScript::parse(const std::string& text, const std::string& file, const Names& names) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -29,8 +30,12 @@ class InputScript {
     static Names of(const engine::InputBindings& project);
   };
 
-  // Reads a script; throws std::runtime_error naming the file and the event on bad input,
-  // including a button, axis, touch control or key that `names` does not hold.
+  // Larger input files are refused (a timeline of hours of play is far smaller).
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+  // Reads a script (a regular file of at most kMaxFileBytes); throws std::runtime_error naming
+  // the file and the event on bad input, including a button, axis, touch control or key that
+  // `names` does not hold.
   static InputScript load(const std::string& path, const Names& names);
   static InputScript parse(const std::string& text, const std::string& file, const Names& names);
   // Applies the events of `frame` (0-based) before that frame runs.

@@ -7,19 +7,23 @@
 #include "engine/core/ContentProvider.h"
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
+#include "engine/io/RegularFile.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 
 namespace {
+// Clips and controllers are a few KB; a larger file is refused unread.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+
 nlohmann::json readJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ContentError(path, "", "", "", "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, error;
+  RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &text, &error);
+  if (read == RegularFile::Result::Missing) throw ContentError(path, "", "", "", "cannot be read: no such file");
+  if (read != RegularFile::Result::Read) throw ContentError(path, "", "", "", error);
   try {
-    return nlohmann::json::parse(ss.str());
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(path, "", "", "", std::string("not valid JSON: ") + e.what());
   }

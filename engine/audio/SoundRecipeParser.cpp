@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/io/RegularFile.h"
+
 namespace engine {
 
 namespace {
@@ -372,14 +374,15 @@ bool SoundRecipeParser::parse(std::string_view text, const std::string& file, So
 }
 
 bool SoundRecipeParser::parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = {path, 0, "cannot open the file"};
+  // Recipes are a few hundred bytes; a larger file (or a FIFO or device) is refused unread.
+  constexpr std::size_t kMaxFileBytes = 1u << 20;
+  std::string text, problem;
+  RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &text, &problem);
+  if (read != RegularFile::Result::Read) {
+    error = {path, 0, read == RegularFile::Result::Missing ? std::string("cannot open the file") : problem};
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path, recipe, error);
+  return parse(text, path, recipe, error);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/io/RegularFile.h"
 #include "engine/render/SvgRasterizer.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +26,17 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path, "", "", "", "cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text, error;
+  switch (RegularFile::read(path, ContentLibrary::kMaxFileBytes, &text, &error)) {
+    case RegularFile::Result::Read:
+      return text;
+    case RegularFile::Result::Missing:
+      throw ContentError(path, "", "", "", "cannot be read: no such file");
+    case RegularFile::Result::Refused:
+    case RegularFile::Result::Failed:
+      break;
+  }
+  throw ContentError(path, "", "", "", error);
 }
 
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",  "rotation",

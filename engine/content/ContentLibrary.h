@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,8 @@ class ContentLibrary final : public ContentProvider {
   static constexpr int kMaxObjectsPerLoad = 50000;
   static constexpr int kMaxNestingDepth = 64;
   static constexpr int kMaxTemplateDepth = 16;
+  // Larger content files are refused unread (the largest shipped scene is some 40 KB).
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   // `root` is the content folder (the one holding project.json).
   explicit ContentLibrary(std::string root);

@@ -5,12 +5,11 @@
 #include <SDL_mouse.h>
 #include <SDL_scancode.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -174,18 +173,20 @@ bool InputBindings::applyOverrides(const nlohmann::json& overrides, const std::s
 }
 
 bool InputBindings::loadPlayerFile(const std::string& path, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
-    return false;
+  std::string text, problem;
+  switch (RegularFile::read(path, kMaxPlayerFileBytes, &text, &problem)) {
+    case RegularFile::Result::Missing:
+      return true;
+    case RegularFile::Result::Refused:
+    case RegularFile::Result::Failed:
+      if (error) *error = path + ": " + problem;
+      return false;
+    case RegularFile::Result::Read:
+      break;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text.str());
+    doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     // Syntax errors and numbers past a double's range (1e400) alike.
     if (error) *error = path + ": not valid JSON (" + e.what() + ")";

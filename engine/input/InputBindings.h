@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ class InputBindings {
 
   // File name of a player's own bindings, inside the stored-preferences folder.
   static constexpr const char* kPlayerFileName = "controls.json";
+  // A player's file larger than this is refused unread.
+  static constexpr std::size_t kMaxPlayerFileBytes = 1u << 20;
 
   // Replaces everything with the section `input`; on failure returns false with *error
   // naming `where` and the entry, and leaves the bindings as they were.
@@ -50,7 +53,8 @@ class InputBindings {
   // binding, others stay). "showTouchControls": true/false is also read. All or nothing.
   bool applyOverrides(const nlohmann::json& overrides, const std::string& where, std::string* error);
   // Reads a player's file. A missing file is no change and true; a file that does not parse
-  // or does not fit gives false with *error, and nothing changes. The file is never written.
+  // or does not fit, is no regular file or is larger than kMaxPlayerFileBytes gives false with
+  // *error, and nothing changes. The file is never written.
   bool loadPlayerFile(const std::string& path, std::string* error);
 
   const std::map<std::string, std::vector<Source>>& buttons() const { return buttons_; }

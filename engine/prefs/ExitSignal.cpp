@@ -11,7 +11,13 @@ namespace {
 std::atomic<int> requestedSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers need a lock-free flag");
 
-void onExitSignal(int signalNumber) { requestedSignal.store(signalNumber, std::memory_order_relaxed); }
+void onExitSignal(int signalNumber) {
+  // A second request means the loop is not getting to it (a stuck start-up or frame): end now.
+  if (requestedSignal.exchange(signalNumber, std::memory_order_relaxed) != 0) {
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+  }
+}
 
 }  // namespace
 

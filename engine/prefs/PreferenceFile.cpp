@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
 
+#include <zlib.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -33,6 +38,44 @@ std::string jsonMessage(const std::exception& e) {
 }
 
 std::string quoted(const std::string& key) { return FloatJson(key).dump(); }
+
+// A value as it reads in an error line: numbers and short texts as written, anything nested by
+// its kind (a deeply nested value would otherwise be printed whole).
+std::string shortForm(const FloatJson& item) {
+  if (item.is_number() || item.is_boolean() || item.is_null()) return item.dump();
+  if (item.is_string() && item.get_ref<const std::string&>().size() <= 40) return item.dump();
+  const std::string kind = item.type_name();
+  return (kind == "array" || kind == "object" ? "an " : "a ") + kind;
+}
+
+constexpr const char* checksumPrefix = "crc32:";
+
+std::string hex8(uint32_t value) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) out[size_t(i)] = digits[value & 15];
+  return out;
+}
+
+// The text the checksum covers: the entries as the format without a checksum writes them, so
+// spacing does not matter but every key and value does.
+std::string valuesText(const std::vector<PreferenceStore::Entry>& entries) {
+  // Written by hand so that each key sits on one readable line.
+  std::string text = "{\n  \"format\": " + std::to_string(PreferenceFile::formatVersion) + ",\n  \"values\": {";
+  bool first = true;
+  for (const PreferenceStore::Entry& entry : entries) {
+    text += first ? "\n    " : ",\n    ";
+    first = false;
+    text += quoted(entry.key);
+    if (entry.type == PreferenceStore::ValueType::Int) {
+      text += ": {\"type\": \"int\", \"value\": " + std::to_string(entry.intValue) + "}";
+    } else {
+      text += ": {\"type\": \"float\", \"value\": " + FloatJson(entry.floatValue).dump() + "}";
+    }
+  }
+  text += first ? "}" : "\n  }";
+  return text;
+}
 
 bool decodeValue(const std::string& key, const FloatJson& item, PreferenceStore::Entry* entry, std::string* error) {
   const std::string where = "value " + quoted(key) + ": ";
@@ -70,19 +113,23 @@ bool decodeValue(const std::string& key, const FloatJson& item, PreferenceStore:
       }
       entry->intValue = int32_t(i);
     } else {
-      *error = where + "expected a whole number for an int, found " + value->dump();
+      *error = where + "expected a whole number for an int, found " + shortForm(*value);
       return false;
     }
   } else {
     entry->type = PreferenceStore::ValueType::Float;
     if (value->is_number_float()) {
       entry->floatValue = value->get<float>();
+      if (!std::isfinite(entry->floatValue)) {
+        *error = where + "float " + value->dump() + " is not a finite number";
+        return false;
+      }
     } else if (value->is_number_unsigned()) {
       entry->floatValue = float(value->get<uint64_t>());
     } else if (value->is_number_integer()) {
       entry->floatValue = float(value->get<int64_t>());
     } else {
-      *error = where + "expected a number for a float, found " + value->dump();
+      *error = where + "expected a number for a float, found " + shortForm(*value);
       return false;
     }
   }
@@ -92,25 +139,25 @@ bool decodeValue(const std::string& key, const FloatJson& item, PreferenceStore:
 }  // namespace
 
 std::string PreferenceFile::encode(const std::vector<PreferenceStore::Entry>& entries) {
-  // Written by hand so that each key sits on one readable line.
-  std::string text = "{\n  \"format\": " + std::to_string(formatVersion) + ",\n  \"values\": {";
-  bool first = true;
-  for (const PreferenceStore::Entry& entry : entries) {
-    text += first ? "\n    " : ",\n    ";
-    first = false;
-    text += quoted(entry.key);
-    if (entry.type == PreferenceStore::ValueType::Int) {
-      text += ": {\"type\": \"int\", \"value\": " + std::to_string(entry.intValue) + "}";
-    } else {
-      text += ": {\"type\": \"float\", \"value\": " + FloatJson(entry.floatValue).dump() + "}";
-    }
-  }
-  text += first ? "}\n}\n" : "\n  }\n}\n";
-  return text;
+  return valuesText(entries) + ",\n  \"checksum\": \"" + checksumPrefix + hex8(checksumOf(entries)) + "\"\n}\n";
 }
 
-bool PreferenceFile::decode(const std::string& text, std::vector<PreferenceStore::Entry>* entries, std::string* error) {
-  entries->clear();
+uint32_t PreferenceFile::checksumOf(const std::vector<PreferenceStore::Entry>& entries) {
+  const std::string text = valuesText(entries);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most a uInt at a time.
+  for (size_t done = 0; done < text.size();) {
+    const uInt chunk = uInt(std::min<size_t>(text.size() - done, 1u << 30));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data() + done), chunk);
+    done += chunk;
+  }
+  return uint32_t(crc);
+}
+
+bool PreferenceFile::Contents::intact() const { return dropped.empty() && (!hasChecksum || checksumMatches); }
+
+bool PreferenceFile::decode(const std::string& text, Contents* contents, std::string* error) {
+  *contents = Contents{};
   FloatJson root;
   try {
     root = FloatJson::parse(text);
@@ -128,7 +175,7 @@ bool PreferenceFile::decode(const std::string& text, std::vector<PreferenceStore
     return false;
   }
   if (!format->is_number_integer() || *format != formatVersion) {
-    *error = "format " + format->dump() + " is not supported (this build reads format " +
+    *error = "format " + shortForm(*format) + " is not supported (this build reads format " +
              std::to_string(formatVersion) + ")";
     return false;
   }
@@ -137,40 +184,39 @@ bool PreferenceFile::decode(const std::string& text, std::vector<PreferenceStore
     *error = "\"values\" must be an object";
     return false;
   }
-  entries->reserve(values->size());
+  // One entry that does not fit is dropped alone; the others still load.
+  contents->entries.reserve(values->size());
   for (auto it = values->begin(); it != values->end(); ++it) {
     PreferenceStore::Entry entry;
-    if (!decodeValue(it.key(), it.value(), &entry, error)) {
-      entries->clear();
-      return false;
+    std::string problem;
+    if (decodeValue(it.key(), it.value(), &entry, &problem)) {
+      contents->entries.push_back(std::move(entry));
+    } else {
+      contents->dropped.push_back(std::move(problem));
     }
-    entries->push_back(std::move(entry));
+  }
+  // A file written before checksums has none and loads as it is.
+  auto checksum = root.find("checksum");
+  if (checksum != root.end()) {
+    contents->hasChecksum = true;
+    const std::string expected = checksumPrefix + hex8(checksumOf(contents->entries));
+    contents->checksumMatches = checksum->is_string() && *checksum == expected;
   }
   return true;
 }
 
 PreferenceFile::ReadResult PreferenceFile::read(const std::string& path, std::string* text, std::string* error) {
-  text->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    *error = "cannot open " + path + ": " + errnoText();
-    return ReadResult::Failed;
+  switch (RegularFile::read(path, maxFileBytes, text, error)) {
+    case RegularFile::Result::Read:
+      return ReadResult::Read;
+    case RegularFile::Result::Missing:
+      return ReadResult::Missing;
+    case RegularFile::Result::Refused:
+      return ReadResult::Refused;
+    case RegularFile::Result::Failed:
+      break;
   }
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = "cannot read " + path + ": " + errnoText();
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    text->append(buffer, size_t(n));
-  }
-  ::close(fd);
-  return ReadResult::Read;
+  return ReadResult::Failed;
 }
 
 bool PreferenceFile::writeAtomically(const std::string& folder, const std::string& name, const std::string& text,

@@ -20,6 +20,8 @@ namespace {
 
 // Seconds tick() waits between writes while changes keep coming.
 constexpr double writeInterval = 1.0;
+// Seconds between attempts to open a folder that could not be used.
+constexpr double openRetryInterval = 3.0;
 
 // A printable form of a key that may not be valid UTF-8: hex bytes, cut after 32.
 std::string keyBytes(const std::string& key) {
@@ -50,9 +52,41 @@ PreferenceStore::~PreferenceStore() { close(); }
 
 const char* PreferenceStore::fileName() { return "prefs.json"; }
 
+const char* PreferenceStore::lastGoodFileName() { return "prefs.last-good.json"; }
+
 bool PreferenceStore::open(const std::string& folder, std::string* error) {
   std::string localError;
+  bool heldElsewhere = false;
+  return openFolder(folder, error ? error : &localError, &heldElsewhere);
+}
+
+bool PreferenceStore::openOrKeepTrying(const std::string& folder, std::string* error) {
+  std::string localError;
   if (!error) error = &localError;
+  if (isOpen()) {
+    *error = "the stored preferences are already open in " + folder_;
+    return false;
+  }
+  bool heldElsewhere = false;
+  if (openFolder(folder, error, &heldElsewhere)) return true;
+  // Two copies writing one store would undo each other's progress: that stays a refusal.
+  if (heldElsewhere) return false;
+  openProblem_ = *error;
+  lastOpenAttempt_ = lastTickTime_;
+  if (folder.empty()) {
+    // No home folder to save in: nothing to try again.
+    log_.error("progress cannot be saved: " + openProblem_ + "; the game keeps it in memory");
+  } else {
+    retryFolder_ = folder;
+    log_.error("progress cannot be saved: " + openProblem_ + "; the game keeps it in memory and tries again every " +
+               std::to_string(int(openRetryInterval)) + " seconds");
+  }
+  error->clear();
+  return true;
+}
+
+bool PreferenceStore::openFolder(const std::string& folder, std::string* error, bool* heldElsewhere) {
+  *heldElsewhere = false;
   if (isOpen()) {
     *error = "the stored preferences are already open in " + folder_;
     return false;
@@ -69,53 +103,134 @@ bool PreferenceStore::open(const std::string& folder, std::string* error) {
     return false;
   }
   auto lock = std::make_unique<StoreLock>();
-  if (!lock->acquire(folder, error)) return false;
+  if (!lock->acquire(folder, error, heldElsewhere)) return false;
   folder_ = folder;
 
-  // Only the lock holder writes the temporary file, so one found now is from a run that died.
-  const std::string temporary = folder_ + "/" + PreferenceFile::temporaryName(fileName());
-  if (::unlink(temporary.c_str()) == 0) {
-    log_.info("removed " + temporary + ", an unfinished write from an earlier run");
+  // Only the lock holder writes the temporary files, so one found now is from a run that died.
+  for (const char* name : {fileName(), lastGoodFileName()}) {
+    const std::string temporary = folder_ + "/" + PreferenceFile::temporaryName(name);
+    if (::unlink(temporary.c_str()) == 0) {
+      log_.info("removed " + temporary + ", an unfinished write from an earlier run");
+    }
   }
   if (!load(error)) {
     folder_.clear();
     return false;
   }
   lock_ = std::move(lock);
+  deletedBeforeOpen_.clear();
+  clearedBeforeOpen_ = false;
   return true;
 }
 
-bool PreferenceStore::load(std::string* error) {
-  const std::string path = filePath();
-  std::string text;
-  switch (PreferenceFile::read(path, &text, error)) {
-    case PreferenceFile::ReadResult::Missing:
-      return true;
-    case PreferenceFile::ReadResult::Failed:
-      // Writing later would replace a file we could not read: stay memory-only instead.
-      return false;
-    case PreferenceFile::ReadResult::Read:
-      break;
-  }
-  std::vector<Entry> loaded;
+namespace {
+
+// One file of the store as found on disk.
+struct Generation {
+  std::string path;
+  PreferenceFile::ReadResult read = PreferenceFile::ReadResult::Missing;
+  bool parsed = false;
+  PreferenceFile::Contents contents;
+  // Why it is not intact (empty when it is, or when it is missing).
   std::string problem;
-  if (!PreferenceFile::decode(text, &loaded, &problem)) {
-    std::string keptAs;
-    std::string moveError;
-    if (!PreferenceFile::moveAside(path, &keptAs, &moveError)) {
-      *error = "the stored preferences file " + path + " is broken (" + problem + ") and cannot be kept aside (" +
-               moveError + ")";
+
+  explicit Generation(std::string filePath) : path(std::move(filePath)) {
+    std::string text;
+    read = PreferenceFile::read(path, &text, &problem);
+    if (read != PreferenceFile::ReadResult::Read) return;
+    parsed = PreferenceFile::decode(text, &contents, &problem);
+    if (!parsed || contents.intact()) return;
+    if (!contents.dropped.empty()) {
+      problem = contents.dropped.front();
+      if (contents.dropped.size() > 1) problem += " and " + std::to_string(contents.dropped.size() - 1) + " more";
+    } else {
+      problem = "its checksum does not match its values";
+    }
+  }
+  bool missing() const { return read == PreferenceFile::ReadResult::Missing; }
+  bool intact() const { return parsed && contents.intact(); }
+};
+
+std::string countOf(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+
+}  // namespace
+
+bool PreferenceStore::load(std::string* error) {
+  Generation current(filePath());
+  // Writing later would replace a file we could not read: stay memory-only instead.
+  if (current.read == PreferenceFile::ReadResult::Failed) {
+    *error = current.problem;
+    return false;
+  }
+  if (current.intact()) {
+    merge(std::move(current.contents.entries));
+    return true;
+  }
+  Generation lastGood(folder_ + "/" + lastGoodFileName());
+  if (current.missing() && lastGood.missing()) return true;
+
+  // The newest generation that is whole, else the values that still read from the newest one
+  // that parses (a value whose entry was damaged is dropped alone).
+  const Generation* source = nullptr;
+  std::string outcome;
+  if (lastGood.intact()) {
+    source = &lastGood;
+    outcome = "loaded the " + countOf(lastGood.contents.entries.size()) + " of its last good copy " + lastGood.path;
+  } else if (current.parsed) {
+    source = &current;
+    outcome = "no good copy was left, so the game loaded the " + countOf(current.contents.entries.size()) +
+              " that still read from it";
+  } else if (lastGood.parsed) {
+    source = &lastGood;
+    outcome = "no good copy was left, so the game loaded the " + countOf(lastGood.contents.entries.size()) +
+              " that still read from " + lastGood.path;
+  } else {
+    outcome = "the game starts with default preferences";
+  }
+
+  // Damaged files are kept aside, never overwritten, so nothing in them is lost.
+  std::string line;
+  for (Generation* damaged : {&current, &lastGood}) {
+    if (damaged->missing() || damaged->intact()) continue;
+    std::string keptAs, moveError;
+    if (!PreferenceFile::moveAside(damaged->path, &keptAs, &moveError)) {
+      *error = "the stored preferences file " + damaged->path + " is broken (" + damaged->problem +
+               ") and cannot be kept aside (" + moveError + ")";
       return false;
     }
-    log_.error("the stored preferences file " + path + " is broken (" + problem + "); it was kept as " + keptAs +
-               " and the game starts with default preferences");
-    return true;
+    if (!line.empty()) line += "; ";
+    line += "the stored preferences file " + damaged->path + " is broken (" + damaged->problem + "); it was kept as " +
+            keptAs;
+  }
+  if (current.missing()) {
+    line = (line.empty() ? "" : line + "; ") + "the stored preferences file " + current.path + " is missing";
+  }
+  line += " and " + outcome;
+  if (current.missing() && lastGood.intact()) {
+    log_.warning(line);
+  } else {
+    log_.error(line);
+  }
+  if (source) merge(source->contents.entries);
+  // Write the recovered values back, so the store on disk is whole again.
+  dirty_ = true;
+  return true;
+}
+
+void PreferenceStore::merge(std::vector<Entry> loaded) {
+  if (clearedBeforeOpen_) {
+    dirty_ = true;
+    return;
   }
   // Values set before open() are newer than the file's and stay.
   const size_t setBeforeOpen = values_.size();
   size_t alsoInFile = 0;
   bool differs = false;
   for (Entry& entry : loaded) {
+    if (deletedBeforeOpen_.count(entry.key)) {
+      differs = true;
+      continue;
+    }
     Value value{entry.type, entry.intValue, entry.floatValue};
     auto [it, inserted] = values_.emplace(std::move(entry.key), value);
     if (!inserted) {
@@ -125,13 +240,14 @@ bool PreferenceStore::load(std::string* error) {
   }
   if (alsoInFile != setBeforeOpen) differs = true;
   dirty_ = differs;
-  return true;
 }
 
 bool PreferenceStore::close() {
   bool ok = flush();
   lock_.reset();
   folder_.clear();
+  retryFolder_.clear();
+  openProblem_.clear();
   return ok;
 }
 
@@ -182,10 +298,15 @@ void PreferenceStore::store(const std::string& key, const Value& value) {
 bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PreferenceStore::deleteKey(const std::string& key) {
+  if (!isOpen() && !clearedBeforeOpen_ && PreferenceFile::isValidUtf8(key)) deletedBeforeOpen_.insert(key);
   if (values_.erase(key) != 0) dirty_ = true;
 }
 
 void PreferenceStore::deleteAll() {
+  if (!isOpen()) {
+    clearedBeforeOpen_ = true;
+    deletedBeforeOpen_.clear();
+  }
   if (values_.empty()) return;
   values_.clear();
   dirty_ = true;
@@ -193,6 +314,7 @@ void PreferenceStore::deleteAll() {
 
 void PreferenceStore::tick(double realSeconds) {
   lastTickTime_ = realSeconds;
+  if (!isOpen() && !retryFolder_.empty() && realSeconds - lastOpenAttempt_ >= openRetryInterval) retryOpen();
   if (!isOpen() || !dirty_) return;
   if (hasAttemptedWrite_ && realSeconds - lastWriteTime_ < writeInterval) return;
   write(false);
@@ -203,23 +325,52 @@ bool PreferenceStore::flush() {
   return write(true);
 }
 
+void PreferenceStore::retryOpen() {
+  lastOpenAttempt_ = lastTickTime_;
+  std::string error;
+  bool heldElsewhere = false;
+  if (!openFolder(retryFolder_, &error, &heldElsewhere)) {
+    if (error != openProblem_) log_.error("progress still cannot be saved: " + error);
+    openProblem_ = error;
+    return;
+  }
+  log_.info("the stored preferences in " + retryFolder_ + " are open now: progress is saved again");
+  retryFolder_.clear();
+  openProblem_.clear();
+}
+
+std::string PreferenceStore::saveProblem() const { return isOpen() ? lastWriteError_ : openProblem_; }
+
 bool PreferenceStore::write(bool reportRepeats) {
   // A failed attempt also counts, so a broken disk is retried once a second, not every frame.
   hasAttemptedWrite_ = true;
   lastWriteTime_ = lastTickTime_;
   std::string error;
-  if (!PreferenceFile::writeAtomically(folder_, fileName(), PreferenceFile::encode(entries()), &error)) {
-    std::string line = "cannot save the preferences: " + error;
-    if (reportRepeats || line != lastWriteError_) log_.error(line);
-    lastWriteError_ = line;
+  const std::string text = PreferenceFile::encode(entries());
+  if (text.size() > PreferenceFile::maxFileBytes) {
+    // A file the next start would refuse to read must not replace a good one.
+    error = "the values take " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(PreferenceFile::maxFileBytes) + " a store file may have";
+  }
+  if (!error.empty() || !PreferenceFile::writeAtomically(folder_, fileName(), text, &error)) {
+    if (reportRepeats || error != lastWriteError_) log_.error("cannot save the preferences: " + error);
+    lastWriteError_ = error;
     return false;
+  }
+  ++diskWrites_;
+  dirty_ = false;
+  // The store is whole on disk; its copy follows. When only the copy fails, the older copy
+  // (still whole) stays, and the failure is reported like any other.
+  if (!PreferenceFile::writeAtomically(folder_, lastGoodFileName(), text, &error)) {
+    if (reportRepeats || error != lastWriteError_)
+      log_.error("cannot save the last good copy of the preferences: " + error);
+    lastWriteError_ = error;
+    return true;
   }
   if (!lastWriteError_.empty()) {
     log_.info("saving the preferences to " + filePath() + " works again");
     lastWriteError_.clear();
   }
-  ++diskWrites_;
-  dirty_ = false;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ class StoreLock;
 // Flat key/value store of 32-bit ints and floats that the game keeps between launches.
 // Changes live in memory and reach the disk through tick() (at most about once a second)
 // and flush(); every write replaces the file atomically, so a crash leaves the old or the
-// new file, never a torn one. One process at a time owns a store folder.
+// new file, never a torn one, and then replaces the last good copy beside it the same way.
+// Both carry a checksum: a damaged file is kept aside and the newest good copy loads instead.
+// One process at a time owns a store folder.
 class PreferenceStore {
  public:
   enum class ValueType { Int, Float };
@@ -39,6 +42,14 @@ class PreferenceStore {
   // folder cannot be made or read, when another process holds it, or when the store is already
   // open; the store then stays memory-only. `error` may be null.
   bool open(const std::string& folder, std::string* error);
+  // As open(), but a folder that cannot be used now (cannot be made, locked or read) leaves the
+  // store memory-only with saveProblem() saying why (an error line), and tick() tries again every
+  // few seconds (an empty folder, when there is no home folder, is not tried again). False only
+  // when another running copy holds the folder or the store is open.
+  bool openOrKeepTrying(const std::string& folder, std::string* error);
+  // Why changes are not reaching the disk (the folder cannot be opened, or the last write
+  // failed); empty while saving works or when the store was never meant to be on disk.
+  std::string saveProblem() const;
   // Flushes, releases the lock and goes back to memory-only (values stay). Returns the flush result.
   bool close();
   // True between a successful open() and close()/destruction.
@@ -64,7 +75,8 @@ class PreferenceStore {
   void deleteAll();
 
   // Call every frame with real seconds since start-up: writes when dirty and at least one second
-  // has passed since the previous write or write attempt.
+  // has passed since the previous write or write attempt; tries a folder openOrKeepTrying()
+  // could not open again every few seconds.
   void tick(double realSeconds);
   // Writes now when open and dirty (scene load, exit). Returns false on an I/O error, which is
   // reported; the values stay dirty and the next tick() retries.
@@ -78,6 +90,8 @@ class PreferenceStore {
 
   // Name of the store file inside the folder.
   static const char* fileName();
+  // Name of the last good copy beside it, written after each successful write of the store.
+  static const char* lastGoodFileName();
   // $XDG_DATA_HOME/<appId> when that variable holds an absolute path, else ~/.local/share/<appId>;
   // empty when no home folder can be found.
   static std::string defaultFolder(const std::string& appId);
@@ -91,8 +105,12 @@ class PreferenceStore {
   };
 
   void store(const std::string& key, const Value& value);
+  bool openFolder(const std::string& folder, std::string* error, bool* heldElsewhere);
   bool load(std::string* error);
+  // Adds loaded entries under the values set in memory before open(), which are newer.
+  void merge(std::vector<Entry> loaded);
   bool write(bool reportRepeats);
+  void retryOpen();
 
   std::map<std::string, Value, std::less<>> values_;
   std::string folder_;
@@ -104,6 +122,13 @@ class PreferenceStore {
   double lastWriteTime_ = 0.0;
   bool hasAttemptedWrite_ = false;
   std::string lastWriteError_;
+  // While memory-only after openOrKeepTrying(): the folder to try again, and why it failed.
+  std::string retryFolder_;
+  std::string openProblem_;
+  double lastOpenAttempt_ = 0.0;
+  // Deletions made before open(), so that keys removed in memory do not come back from the file.
+  std::set<std::string, std::less<>> deletedBeforeOpen_;
+  bool clearedBeforeOpen_ = false;
 };
 
 }  // namespace engine

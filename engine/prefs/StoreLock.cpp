@@ -28,8 +28,9 @@ StoreLock::~StoreLock() { release(); }
 
 const char* StoreLock::fileName() { return "prefs.lock"; }
 
-bool StoreLock::acquire(const std::string& folder, std::string* error) {
+bool StoreLock::acquire(const std::string& folder, std::string* error, bool* heldElsewhere) {
   release();
+  if (heldElsewhere) *heldElsewhere = false;
   const std::string path = folder + "/" + fileName();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -43,6 +44,7 @@ bool StoreLock::acquire(const std::string& folder, std::string* error) {
   if (locked != 0) {
     int lockErrno = errno;
     if (lockErrno == EWOULDBLOCK) {
+      if (heldElsewhere) *heldElsewhere = true;
       long pid = readHolderPid(fd);
       *error = "the stored preferences in " + folder + " are in use by another running copy of the game (" +
                (pid > 0 ? "pid " + std::to_string(pid) : std::string("pid unknown")) + ")";

@@ -17,8 +17,8 @@ class StoreLock {
 
   // Takes the lock on folder/fileName(). Returns false with *error set when the lock file cannot
   // be opened or another process (or another store in this one) holds it; the message names
-  // the folder and the holder's pid when known.
-  bool acquire(const std::string& folder, std::string* error);
+  // the folder and the holder's pid when known. *heldElsewhere (when given) tells the two apart.
+  bool acquire(const std::string& folder, std::string* error, bool* heldElsewhere = nullptr);
   // Gives the lock up; the lock file stays (removing it would let two openers lock two files).
   void release();
   bool isHeld() const;

@@ -2,6 +2,8 @@
 
 #include "engine/render/TextureCache.h"
 
+#include "engine/io/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -24,14 +26,18 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, Log& log, float pixelsPerWo
 void SpriteLibrary::reportError(const std::string& message) { log_.error(message); }
 
 bool SpriteLibrary::loadManifest(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    reportError(path + ": cannot open sprite manifest");
+  // The manifest is some 12 KB; a larger file is refused unread.
+  constexpr std::size_t kMaxManifestBytes = 16u << 20;
+  std::string text, error;
+  RegularFile::Result read = RegularFile::read(path, kMaxManifestBytes, &text, &error);
+  if (read != RegularFile::Result::Read) {
+    reportError(path + ": cannot open sprite manifest" +
+                (read == RegularFile::Result::Missing ? std::string() : ": " + error));
     return false;
   }
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(in);
+    doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     reportError(path + ": sprite manifest is not valid JSON: " + e.what());
     return false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/RegularFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -75,15 +76,16 @@ std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
 }  // namespace
 
 bool SvgRasterizer::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Sprites are a few KB; a larger file (or a FIFO or device in its place) is refused unread.
+  constexpr std::size_t kMaxFileBytes = 16u << 20;
+  std::string text, problem;
+  RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &text, &problem);
+  if (read != RegularFile::Result::Read) {
     naturalSize_ = {0, 0};
-    error_ = path + ": cannot open SVG file";
+    error_ = path + ": cannot open SVG file" + (read == RegularFile::Result::Missing ? std::string() : ": " + problem);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadFromMemory(text.str(), path);
+  return loadFromMemory(std::move(text), path);
 }
 
 bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/io/RegularFile.h"
 #include "engine/render/ActiveComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -53,8 +54,9 @@ UiSystem::UiSystem(RenderSystem& renderer, FontLibrary& fonts, const std::string
   renderer.addOverlay(this);
   if (spriteManifest.empty()) return;
   // Only the file names are needed here; the sprite library reports manifest errors.
-  std::ifstream in(spriteManifest);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::string text;
+  if (RegularFile::read(spriteManifest, 16u << 20, &text, nullptr) != RegularFile::Result::Read) return;
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) return;
   std::filesystem::path folder = std::filesystem::path(spriteManifest).parent_path();
   for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it)

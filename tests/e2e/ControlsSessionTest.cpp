@@ -13,6 +13,7 @@
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiLayout.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +133,40 @@ TEST_F(Session, BrokenControlsFileIsReportedOnceAndLeftAlone) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), broken);
   EXPECT_EQ(session.world().log.errorCount(), 1u);
+}
+
+// A save folder that cannot be made yet: the game plays with a banner that says why, the banner
+// stays across scene loads, and once the folder can be made the progress is saved and it clears.
+TEST_F(Session, SaveBannerShowsUntilTheFolderCanBeUsed) {
+  std::ofstream(prefs / "plain") << "a file where a folder is wanted";
+  GameSession::Options o;
+  o.contentRoot = VELORRA_SOURCE_CONTENT;
+  o.prefsFolder = (prefs / "plain" / "save").string();
+  o.echoLog = false;
+  std::string error;
+  ASSERT_TRUE(session.open(o, &error)) << error;
+  ASSERT_TRUE(session.start("Game"));
+  session.prefs().setInt("skulls", 7);
+  auto bannerText = [&] {
+    engine::SceneObject* banner = session.world().findPath(GameSession::kSaveBannerName);
+    return banner ? engine::labelText(*banner) : std::string("<no banner>");
+  };
+  session.frame(1.0 / 60);
+  EXPECT_NE(bannerText().find("Progress cannot be saved: cannot create the preferences folder"), std::string::npos)
+      << bannerText();
+  ASSERT_TRUE(session.world().loadSceneNow("Game"));
+  session.frame(1.0 / 60);
+  EXPECT_NE(bannerText().find("cannot be saved"), std::string::npos) << "kept across a scene load";
+
+  fs::remove(prefs / "plain");
+  for (int i = 0; i < 4; ++i) session.frame(1.0);
+  EXPECT_TRUE(session.prefs().isOpen());
+  EXPECT_EQ(bannerText(), "");
+  session.close();
+  std::ifstream in(prefs / "plain" / "save" / "prefs.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"skulls\": {\"type\": \"int\", \"value\": 7}"), std::string::npos) << text.str();
 }
 
 TEST_F(Session, GameSceneHasSoundMusicAndTouchControls) {

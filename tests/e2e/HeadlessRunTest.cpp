@@ -2,6 +2,7 @@
 // preferences.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,11 +29,13 @@ class HeadlessRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // A run that does not end within two minutes is killed and fails (-1).
   int run(const std::string& args) {
-    std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --prefs " + (dir / "prefs").string() + " " +
-                      args + " > " + (dir / "out.txt").string() + " 2>&1";
+    std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " --headless --quiet --prefs " +
+                      (dir / "prefs").string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
     int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 128 + SIGKILL) return -1;
+    return WEXITSTATUS(status);
   }
   void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
   json readJson(const fs::path& p) {
@@ -228,6 +231,155 @@ TEST_F(HeadlessRun, SecondCopyOnTheSameStoreIsRefused) {
   EXPECT_NE(output().find("in use by another running copy"), std::string::npos) << output();
   ::kill(child, SIGTERM);
   ::waitpid(child, nullptr, 0);
+}
+
+// An unwritable save folder does not stop the game: it plays, says on screen that progress
+// cannot be saved and why, and keeps trying.
+TEST_F(HeadlessRun, UnwritableSaveFolderStartsAndSaysSoOnScreen) {
+  writeFile("prefs", "a file where the save folder should be");
+  ASSERT_EQ(run("--scene Game --frames 30 --pref Money=int:5 --dump " + (dir / "d.json").string()), 0) << output();
+  json dump = readJson(dir / "d.json");
+  const json* banner = object(dump, "SaveProblemBanner");
+  ASSERT_NE(banner, nullptr) << output();
+  const std::string text = (*banner)["components"]["ScreenText"]["text"].get<std::string>();
+  EXPECT_NE(text.find("Progress cannot be saved: cannot create the preferences folder " + (dir / "prefs").string()),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(dump["prefs"]["Money"]["value"], 5) << "the run keeps its progress in memory";
+  EXPECT_NE(output().find("tries again every"), std::string::npos) << output();
+}
+
+// What stands in place of a file the game reads never blocks the start or fills memory: a FIFO
+// or a device is refused at once, naming the file. The player's own files are reported and the
+// game starts; an input timeline given on the command line is an error.
+TEST_F(HeadlessRun, FilesThatAreNoRegularFilesNeverBlockTheStart) {
+  struct Case {
+    const char* what;
+    const char* file;    // inside the run's folder
+    bool fifo;           // else a link to /dev/zero
+    const char* option;  // what the run is given
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"stored preferences as a FIFO", "prefs/prefs.json", true, "", 0, " is broken (not a regular file but a FIFO)"},
+      {"stored preferences as /dev/zero", "prefs/prefs.json", false, "", 0,
+       " is broken (not a regular file but a device)"},
+      {"controls as a FIFO", "prefs/controls.json", true, "", 0, ": not a regular file but a FIFO"},
+      {"controls as /dev/zero", "prefs/controls.json", false, "", 0, ": not a regular file but a device"},
+      {"input timeline as a FIFO", "input.json", true, "--input ", 2, ": not a regular file but a FIFO"},
+      {"input timeline as /dev/zero", "input.json", false, "--input ", 2, ": not a regular file but a device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "prefs");
+    fs::create_directories(dir / "prefs");
+    const fs::path file = dir / c.file;
+    fs::remove(file);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", file);
+    }
+    const std::string option = *c.option ? std::string(c.option) + file.string() : std::string();
+    EXPECT_EQ(run("--frames 3 " + option), c.exitCode) << output();
+    EXPECT_NE(output().find(file.string() + c.says), std::string::npos) << output();
+  }
+}
+
+// A content file replaced by a FIFO, a device or an oversized file is a content error naming
+// the file, in the check and in a run, never a hang.
+TEST_F(HeadlessRun, ContentFileThatIsNoRegularFileIsAContentError) {
+  struct Case {
+    const char* file;
+    const char* what;  // "fifo", "zero" or "large"
+    const char* says;
+  };
+  const Case cases[] = {
+      {"project.json", "fifo", ": not a regular file but a FIFO"},
+      {"sprites/sprites.json", "zero", ": not a regular file but a device"},
+      {"animations/HeroDie.anim.json", "large", ": larger than the 16777216 bytes"},
+      {"scenes/Game.json", "large", ": larger than the 16777216 bytes"},
+      // Scenes and templates are found by listing the folders, which lists regular files only.
+      {"templates/Wall.json", "fifo", "no template named 'Wall'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / c.file;
+    const std::string kind = c.what;
+    if (kind == "large") {
+      std::ofstream(file, std::ios::app) << std::string((16u << 20) + 1, ' ');
+    } else {
+      fs::remove(file);
+      if (kind == "fifo") {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+      } else {
+        fs::create_symlink("/dev/zero", file);
+      }
+    }
+    std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " check --content " + content.string() +
+                      " > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << output();
+    EXPECT_NE(WEXITSTATUS(status), 0) << output();
+    EXPECT_NE(WEXITSTATUS(status), 128 + SIGKILL) << output();
+    const std::string said = c.says[0] == ':' ? file.string() + c.says : std::string(c.says);
+    EXPECT_NE(output().find(said), std::string::npos) << output();
+  }
+}
+
+// A sprite whose file is a FIFO is one error naming it and a placeholder; the run goes on.
+TEST_F(HeadlessRun, SpriteFileThatIsAFifoIsAnErrorNotAHang) {
+  fs::copy(VELORRA_SOURCE_CONTENT, dir / "content", fs::copy_options::recursive);
+  const fs::path sprite = dir / "content" / "sprites" / "bg" / "bg_far.svg";
+  fs::remove(sprite);
+  ASSERT_EQ(::mkfifo(sprite.c_str(), 0644), 0);
+  ASSERT_EQ(run("--scene Game --frames 3 --content " + (dir / "content").string() + " --screenshot " +
+                (dir / "shot.png").string()),
+            0)
+      << output();
+  EXPECT_NE(output().find(sprite.string() + ": cannot open SVG file: not a regular file but a FIFO"), std::string::npos)
+      << output();
+}
+
+// SIGTERM ends the run at any point, also while it starts; a run under way still writes the
+// store (TerminationSignalStillWritesTheStore).
+TEST_F(HeadlessRun, TerminationSignalDuringStartUpEndsTheRun) {
+  fs::create_directories(dir / "prefs");
+  // Before files were read as regular files only, this FIFO held the start-up forever.
+  ASSERT_EQ(::mkfifo((dir / "prefs" / "prefs.json").c_str(), 0644), 0);
+  for (int delayMs : {0, 20, 60, 150}) {
+    SCOPED_TRACE(delayMs);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string prefs = (dir / "prefs").string();
+      ::execl(VELORRA_EXE, VELORRA_EXE, "--headless", "--quiet", "--prefs", prefs.c_str(), "--frames", "100000000",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 3000 && done == 0; ++i) {
+      done = ::waitpid(child, &status, WNOHANG);
+      if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the run did not end within 30 s of SIGTERM";
+    }
+    const bool ended = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+                       (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(ended) << "status " << status;
+    // The FIFO was kept aside by a run that got that far; put one back for the next round.
+    if (!fs::exists(dir / "prefs" / "prefs.json")) ::mkfifo((dir / "prefs" / "prefs.json").c_str(), 0644);
+  }
 }
 
 TEST(ContentCheck, EveryShippedSceneAndTemplateLoads) {

@@ -24,3 +24,21 @@ TEST(ExitSignal, SignalBecomesAnExitRequest) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << signalNumber;
   }
 }
+
+// The first signal is a request the loop polls; a second one while it is pending ends the
+// process at once (a start-up or frame that never gets to the loop cannot hold it).
+TEST(ExitSignal, SecondSignalEndsTheProcess) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::installExitSignalHandlers();
+    kill(getpid(), SIGTERM);
+    if (!engine::exitRequested()) _exit(11);
+    kill(getpid(), SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}

@@ -26,20 +26,58 @@ uint32_t bitsOf(float f) {
 
 }  // namespace
 
-TEST(PreferenceFile, WritesReadableJsonWithTypesAndVersion) {
+TEST(PreferenceFile, WritesReadableJsonWithTypesVersionAndChecksum) {
   std::string text = PreferenceFile::encode({floatEntry("Money", 12.5f), intEntry("currentLevel", 3)});
-  EXPECT_EQ(text,
-            "{\n"
-            "  \"format\": 1,\n"
-            "  \"values\": {\n"
-            "    \"Money\": {\"type\": \"float\", \"value\": 12.5},\n"
-            "    \"currentLevel\": {\"type\": \"int\", \"value\": 3}\n"
-            "  }\n"
-            "}\n");
-  std::vector<PreferenceStore::Entry> entries;
+  const std::string values =
+      "{\n"
+      "  \"format\": 1,\n"
+      "  \"values\": {\n"
+      "    \"Money\": {\"type\": \"float\", \"value\": 12.5},\n"
+      "    \"currentLevel\": {\"type\": \"int\", \"value\": 3}\n"
+      "  }";
+  // The checksum is the CRC-32 of the file as it reads without one.
+  EXPECT_EQ(text, values + ",\n  \"checksum\": \"crc32:15bc2353\"\n}\n");
+  PreferenceFile::Contents contents;
   std::string error;
-  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode({}), &entries, &error)) << error;
-  EXPECT_TRUE(entries.empty());
+  ASSERT_TRUE(PreferenceFile::decode(text, &contents, &error)) << error;
+  EXPECT_TRUE(contents.hasChecksum);
+  EXPECT_TRUE(contents.intact());
+  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode({}), &contents, &error)) << error;
+  EXPECT_TRUE(contents.entries.empty());
+  EXPECT_TRUE(contents.intact());
+}
+
+// A flipped bit that still parses changes a value, a key or a type: the checksum no longer
+// matches. Spacing is not covered, and a file without a checksum (older builds) is intact.
+TEST(PreferenceFile, ChecksumFindsChangedValuesNotSpacing) {
+  const std::string text = PreferenceFile::encode({floatEntry("Money", 12.5f), intEntry("currentLevel", 3)});
+  auto changed = [&](const std::string& from, const std::string& to) {
+    std::string out = text;
+    out.replace(out.find(from), from.size(), to);
+    return out;
+  };
+  struct Case {
+    std::string text;
+    bool intact;
+  };
+  const Case cases[] = {
+      {changed("12.5", "13.5"), false},
+      {changed("\"value\": 3", "\"value\": 2"), false},
+      {changed("Money", "Monez"), false},
+      {changed("\"type\": \"int\", \"value\": 3", "\"type\": \"float\", \"value\": 3"), false},
+      {changed("crc32:15bc2353", "crc32:15bc2352"), false},
+      {changed("crc32:15bc2353", "crc32"), false},
+      {changed("\"crc32:15bc2353\"", "7"), false},
+      {changed("    \"Money\"", "\"Money\""), true},
+      {changed(",\n  \"checksum\": \"crc32:15bc2353\"", ""), true},
+  };
+  for (const Case& c : cases) {
+    PreferenceFile::Contents contents;
+    std::string error;
+    ASSERT_TRUE(PreferenceFile::decode(c.text, &contents, &error)) << c.text << error;
+    EXPECT_EQ(contents.intact(), c.intact) << c.text;
+    EXPECT_EQ(contents.entries.size(), 2u) << c.text;
+  }
 }
 
 // Every float must read back bit for bit, including those whose shortest digits sit close to
@@ -59,9 +97,11 @@ TEST(PreferenceFile, FloatsRoundTripExactly) {
   written.push_back(floatEntry("minusZero", -0.f));
   std::sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
-  std::vector<PreferenceStore::Entry> read;
+  PreferenceFile::Contents contents;
   std::string error;
-  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &read, &error)) << error;
+  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &contents, &error)) << error;
+  EXPECT_TRUE(contents.intact());
+  const std::vector<PreferenceStore::Entry>& read = contents.entries;
   ASSERT_EQ(read.size(), written.size());
   for (size_t i = 0; i < read.size(); ++i) {
     ASSERT_EQ(read[i].key, written[i].key);
@@ -80,9 +120,11 @@ TEST(PreferenceFile, KeysAreEscapedAndIntsKeepTheirRange) {
       intEntry(std::string("nul\0inside", 10), 2),
       intEntry("quote\" back\\slash \n\t\x01", std::numeric_limits<int32_t>::min()),
   };
-  std::vector<PreferenceStore::Entry> read;
+  PreferenceFile::Contents contents;
   std::string error;
-  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &read, &error)) << error;
+  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &contents, &error)) << error;
+  EXPECT_TRUE(contents.intact());
+  const std::vector<PreferenceStore::Entry>& read = contents.entries;
   ASSERT_EQ(read.size(), written.size());
   for (size_t i = 0; i < read.size(); ++i) {
     EXPECT_EQ(read[i].key, written[i].key);
@@ -91,18 +133,20 @@ TEST(PreferenceFile, KeysAreEscapedAndIntsKeepTheirRange) {
 }
 
 TEST(PreferenceFile, HandEditedNumbersAreAccepted) {
-  std::vector<PreferenceStore::Entry> read;
+  PreferenceFile::Contents contents;
   std::string error;
   ASSERT_TRUE(PreferenceFile::decode(
-      R"({"format":1,"values":{"f":{"type":"float","value":3},"i":{"type":"int","value":-7,"note":"x"}}})", &read,
+      R"({"format":1,"values":{"f":{"type":"float","value":3},"i":{"type":"int","value":-7,"note":"x"}}})", &contents,
       &error))
       << error;
+  EXPECT_TRUE(contents.intact()) << "no checksum: a file of an older build, or edited by hand";
+  const std::vector<PreferenceStore::Entry>& read = contents.entries;
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0].floatValue, 3.f);
   EXPECT_EQ(read[1].intValue, -7);
 }
 
-TEST(PreferenceFile, RefusesTextThatDoesNotFit) {
+TEST(PreferenceFile, RefusesTextThatIsNoStore) {
   struct Case {
     const char* text;
     const char* expected;  // part of the error
@@ -115,26 +159,53 @@ TEST(PreferenceFile, RefusesTextThatDoesNotFit) {
       {R"({"values":{}})", "\"format\" is missing"},
       {R"({"format":2,"values":{}})", "format 2 is not supported"},
       {R"({"format":"1","values":{}})", "format \"1\" is not supported"},
+      {R"({"format":[[[1]]],"values":{}})", "format an array is not supported"},
       {R"({"format":1})", "\"values\" must be an object"},
       {R"({"format":1,"values":[]})", "\"values\" must be an object"},
-      {R"({"format":1,"values":{"a":5}})", "value \"a\": expected an object"},
-      {R"({"format":1,"values":{"a":{"type":"bool","value":1}}})", "value \"a\": \"type\" must be"},
-      {R"({"format":1,"values":{"a":{"value":1}}})", "value \"a\": \"type\" must be"},
-      {R"({"format":1,"values":{"a":{"type":"int"}}})", "value \"a\": \"value\" is missing"},
-      {R"({"format":1,"values":{"a":{"type":"int","value":2147483648}}})", "outside the 32-bit range"},
-      {R"({"format":1,"values":{"a":{"type":"int","value":-2147483649}}})", "outside the 32-bit range"},
-      {R"({"format":1,"values":{"a":{"type":"int","value":1.5}}})", "expected a whole number"},
-      {R"({"format":1,"values":{"a":{"type":"float","value":"2"}}})", "expected a number for a float"},
       {R"({"format":1,"values":{"a":{"type":"float","value":1e39}}})", "1e39"},
       {"{\"format\":1,\"values\":{\"\xff\":{\"type\":\"int\",\"value\":1}}}", "invalid"},
   };
   for (const Case& c : cases) {
-    std::vector<PreferenceStore::Entry> entries;
+    PreferenceFile::Contents contents;
     std::string error;
-    EXPECT_FALSE(PreferenceFile::decode(c.text, &entries, &error)) << c.text;
+    EXPECT_FALSE(PreferenceFile::decode(c.text, &contents, &error)) << c.text;
     EXPECT_NE(error.find(c.expected), std::string::npos)
         << "text: " << c.text << "\nerror: " << error << "\nexpected: " << c.expected;
-    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(contents.entries.empty());
+  }
+}
+
+// An entry that does not fit is dropped alone, with a line naming its key and field; the
+// entries around it still load.
+TEST(PreferenceFile, DropsEntriesThatDoNotFitOneByOne) {
+  struct Case {
+    const char* entry;
+    const char* expected;  // part of the dropped line
+  };
+  const Case cases[] = {
+      {R"("a":5)", "value \"a\": expected an object"},
+      {R"("a":{"type":"bool","value":1})", "value \"a\": \"type\" must be"},
+      {R"("a":{"value":1})", "value \"a\": \"type\" must be"},
+      {R"("a":{"type":"int"})", "value \"a\": \"value\" is missing"},
+      {R"("a":{"type":"int","value":2147483648})", "outside the 32-bit range"},
+      {R"("a":{"type":"int","value":-2147483649})", "outside the 32-bit range"},
+      {R"("a":{"type":"int","value":1.5})", "expected a whole number"},
+      {R"("a":{"type":"int","value":[[[[1]]]]})", "expected a whole number for an int, found an array"},
+      {R"("a":{"type":"float","value":"2"})", "expected a number for a float"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"format":1,"values":{"Money":{"type":"float","value":7},)") + c.entry +
+                             R"(,"z":{"type":"int","value":3}}})";
+    PreferenceFile::Contents contents;
+    std::string error;
+    ASSERT_TRUE(PreferenceFile::decode(text, &contents, &error)) << text << "\n" << error;
+    EXPECT_FALSE(contents.intact()) << text;
+    ASSERT_EQ(contents.dropped.size(), 1u) << text;
+    EXPECT_NE(contents.dropped[0].find(c.expected), std::string::npos)
+        << "text: " << text << "\ndropped: " << contents.dropped[0] << "\nexpected: " << c.expected;
+    ASSERT_EQ(contents.entries.size(), 2u) << text;
+    EXPECT_EQ(contents.entries[0].key, "Money");
+    EXPECT_EQ(contents.entries[1].intValue, 3);
   }
 }
 

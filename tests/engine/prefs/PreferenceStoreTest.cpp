@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "TempFolder.h"
 #include "engine/prefs/PreferenceFile.h"
@@ -305,10 +309,12 @@ TEST_F(PreferenceStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
     if (!folder.exists("prefs.json")) continue;
-    std::vector<PreferenceStore::Entry> entries;
+    PreferenceFile::Contents contents;
     std::string error;
-    ASSERT_TRUE(PreferenceFile::decode(folder.read("prefs.json"), &entries, &error))
+    ASSERT_TRUE(PreferenceFile::decode(folder.read("prefs.json"), &contents, &error))
         << "round " << round << ": " << error;
+    EXPECT_TRUE(contents.intact()) << "round " << round;
+    const std::vector<PreferenceStore::Entry>& entries = contents.entries;
     ASSERT_EQ(entries.size(), 202u);
     int32_t counter = -1;
     for (const auto& entry : entries) {
@@ -373,24 +379,211 @@ TEST_F(PreferenceStoreTest, BrokenFileIsKeptAsideAndReported) {
     store.setInt("fresh", 1);
     ASSERT_TRUE(store.close());
     EXPECT_TRUE(folder.exists("prefs.json"));
+    EXPECT_EQ(folder.read("prefs.last-good.json"), folder.read("prefs.json"));
     std::filesystem::remove(folder.file("prefs.json"));
+    std::filesystem::remove(folder.file("prefs.last-good.json"));
   }
 }
 
-TEST_F(PreferenceStoreTest, UnreadableFileIsLeftAlone) {
-  // A folder where the file should be cannot be read: open() refuses rather than replace it.
-  std::filesystem::create_directory(folder.file("prefs.json"));
+// A store the game wrote, then damaged on disk in one way or another: the last good copy
+// loads, the damaged file is kept aside, and one error line says what was recovered.
+TEST_F(PreferenceStoreTest, DamagedStoreLoadsItsLastGoodCopy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> damage;
+    const char* reason;  // part of the line
+  };
+  auto replaceText = [](const std::string& from, const std::string& to) {
+    return [from, to](const std::string& path) {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string s = text.str();
+      s.replace(s.find(from), from.size(), to);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << s;
+    };
+  };
+  const Case cases[] = {
+      {"a flipped digit that still parses", replaceText("12.5", "13.5"), "checksum does not match"},
+      {"a flipped key", replaceText("skulls", "skulms"), "checksum does not match"},
+      {"cut short", replaceText("\"currentLevel\"", "\"curr"), "line "},
+      {"one entry of the wrong type", replaceText("\"value\": 3}", "\"value\": \"3\"}"), "value \"currentLevel\""},
+      {"a FIFO in its place",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+       },
+       "(not a regular file but a FIFO)"},
+      {"a folder in its place",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       "(not a regular file but a folder)"},
+      {"grown past the size limit",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary | std::ios::app) << std::string(PreferenceFile::maxFileBytes, ' ');
+       },
+       "(larger than the"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder caseFolder;
+    {
+      PreferenceStore store{reports.log};
+      ASSERT_TRUE(store.open(caseFolder.path(), nullptr));
+      store.setFloat("Money", 12.5f);
+      store.setInt("currentLevel", 3);
+      store.setInt("skulls", 40);
+    }
+    c.damage(caseFolder.file("prefs.json"));
+
+    Reports caseReports;
+    PreferenceStore store{caseReports.log};
+    std::string error;
+    ASSERT_TRUE(store.open(caseFolder.path(), &error)) << error;
+    EXPECT_EQ(store.getFloat("Money"), 12.5f);
+    EXPECT_EQ(store.getInt("currentLevel"), 3);
+    EXPECT_EQ(store.getInt("skulls"), 40);
+    ASSERT_EQ(caseReports.errors().size(), 1u);
+    const std::string line = caseReports.errors()[0];
+    EXPECT_TRUE(contains(line, caseFolder.file("prefs.json") + " is broken")) << line;
+    EXPECT_TRUE(contains(line, c.reason)) << line;
+    EXPECT_TRUE(contains(line, "loaded the 3 values of its last good copy " + caseFolder.file("prefs.last-good.json")))
+        << line;
+    // The damaged file is kept, named in the line; the store is written whole again.
+    ASSERT_EQ(brokenFiles(caseFolder).size(), 1u);
+    EXPECT_TRUE(contains(line, caseFolder.file(brokenFiles(caseFolder)[0]))) << line;
+    EXPECT_TRUE(store.isDirty());
+    ASSERT_TRUE(store.close());
+    PreferenceFile::Contents contents;
+    ASSERT_TRUE(PreferenceFile::decode(caseFolder.read("prefs.json"), &contents, &error)) << error;
+    EXPECT_TRUE(contents.intact());
+    EXPECT_EQ(contents.entries.size(), 3u);
+  }
+}
+
+TEST_F(PreferenceStoreTest, MissingStoreLoadsItsLastGoodCopy) {
+  {
+    PreferenceStore store{reports.log};
+    openStore(store);
+    store.setInt("skulls", 40);
+  }
+  // As after a run that kept a damaged file aside and was killed before it wrote again.
+  std::filesystem::remove(folder.file("prefs.json"));
+  Reports again;
+  PreferenceStore store{again.log};
+  openStore(store);
+  EXPECT_EQ(store.getInt("skulls"), 40);
+  EXPECT_TRUE(again.errors().empty());
+  ASSERT_EQ(again.lines().size(), 1u);
+  EXPECT_EQ(again.lines()[0].severity, engine::Log::Severity::Warning);
+  EXPECT_TRUE(contains(again.lines()[0].text, "prefs.json is missing and loaded the 1 value of its last good copy"))
+      << again.lines()[0].text;
+}
+
+// Without a good copy, the values that still read are kept: one damaged entry costs that
+// entry alone, never every value.
+TEST_F(PreferenceStoreTest, WithoutAGoodCopyTheValuesThatReadAreKept) {
+  struct Case {
+    const char* what;
+    const char* store;
+    const char* lastGood;  // null: none
+    const char* said;
+  };
+  const std::string older =
+      R"({"format": 1, "values": {"Money": {"type": "float", "value": 12.5}, "currentLevel": {"type": "int", "value": "x"}, "skulls": {"type": "int", "value": 40}}})";
+  const std::string checksummed = PreferenceFile::encode(
+      {{"Money", PreferenceStore::ValueType::Float, 0, 12.5f}, {"skulls", PreferenceStore::ValueType::Int, 40, 0.f}});
+  std::string flipped = checksummed;
+  flipped.replace(flipped.find("40"), 2, "41");
+  const Case cases[] = {
+      {"an older store with one entry of the wrong type", older.c_str(), nullptr,
+       "loaded the 2 values that still read from it"},
+      {"a flipped value and a broken copy", flipped.c_str(), "{\"format\": 1, \"val",
+       "loaded the 2 values that still read from it"},
+      {"a broken store and a copy with a bad entry", "{", older.c_str(), "loaded the 2 values that still read from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder caseFolder;
+    caseFolder.write("prefs.json", c.store);
+    if (c.lastGood) caseFolder.write("prefs.last-good.json", c.lastGood);
+    Reports caseReports;
+    PreferenceStore store{caseReports.log};
+    std::string error;
+    ASSERT_TRUE(store.open(caseFolder.path(), &error)) << error;
+    EXPECT_EQ(store.getFloat("Money"), 12.5f);
+    EXPECT_NE(store.getInt("skulls"), 0);
+    EXPECT_FALSE(store.hasKey("currentLevel"));
+    ASSERT_EQ(caseReports.errors().size(), 1u);
+    EXPECT_TRUE(contains(caseReports.errors()[0], c.said)) << caseReports.errors()[0];
+    // Every damaged file is kept aside.
+    size_t kept = 0;
+    for (const auto& item : std::filesystem::directory_iterator(caseFolder.path()))
+      kept += contains(item.path().filename().string(), ".broken-");
+    EXPECT_EQ(kept, c.lastGood ? 2u : 1u);
+  }
+}
+
+// A store written before checksums (and a file edited by hand without its checksum) loads as
+// it is, and gets a checksum and a last good copy at its next write.
+TEST_F(PreferenceStoreTest, StoreWithoutAChecksumLoadsAndGetsOneAtItsNextWrite) {
+  folder.write("prefs.json", R"({"format": 1, "values": {"skulls": {"type": "int", "value": 40}}})");
+  PreferenceStore store{reports.log};
+  openStore(store);
+  EXPECT_EQ(store.getInt("skulls"), 40);
+  EXPECT_FALSE(store.isDirty());
+  EXPECT_TRUE(reports.lines().empty());
+  store.setInt("skulls", 41);
+  ASSERT_TRUE(store.flush());
+  EXPECT_TRUE(contains(folder.read("prefs.json"), "\"checksum\": \"crc32:"));
+  EXPECT_EQ(folder.read("prefs.last-good.json"), folder.read("prefs.json"));
+  EXPECT_TRUE(brokenFiles(folder).empty());
+}
+
+// A folder that cannot be used now leaves the store in memory with the reason at hand; it is
+// tried again every few seconds, and once it opens the progress made meanwhile is written.
+TEST_F(PreferenceStoreTest, FolderThatCannotBeUsedIsTriedAgain) {
+  folder.write("prefs.json", PreferenceFile::encode({{"keep", PreferenceStore::ValueType::Int, 2, 0.f},
+                                                     {"old", PreferenceStore::ValueType::Int, 1, 0.f}}));
+  // The lock file cannot be opened while a folder stands in its place.
+  std::filesystem::create_directory(folder.file("prefs.lock"));
   PreferenceStore store{reports.log};
   std::string error;
-  EXPECT_FALSE(store.open(folder.path(), &error));
-  EXPECT_TRUE(contains(error, folder.file("prefs.json"))) << error;
+  ASSERT_TRUE(store.openOrKeepTrying(folder.path(), &error)) << error;
   EXPECT_FALSE(store.isOpen());
-  EXPECT_TRUE(std::filesystem::is_directory(folder.file("prefs.json")));
+  EXPECT_TRUE(contains(store.saveProblem(), folder.file("prefs.lock"))) << store.saveProblem();
+  ASSERT_EQ(reports.errors().size(), 1u);
+  EXPECT_TRUE(contains(reports.errors()[0], "progress cannot be saved")) << reports.errors()[0];
 
-  // The refused store did not keep the lock.
-  std::filesystem::remove(folder.file("prefs.json"));
-  PreferenceStore next{reports.log};
-  openStore(next);
+  store.setInt("new", 3);
+  store.deleteKey("old");
+  store.tick(1.0);
+  store.tick(2.0);
+  EXPECT_FALSE(store.isOpen());
+  EXPECT_EQ(reports.errors().size(), 1u) << "the same reason is said once";
+
+  std::filesystem::remove(folder.file("prefs.lock"));
+  store.tick(4.0);
+  ASSERT_TRUE(store.isOpen());
+  EXPECT_TRUE(store.saveProblem().empty());
+  EXPECT_EQ(store.getInt("keep"), 2);
+  EXPECT_EQ(store.getInt("new"), 3);
+  EXPECT_FALSE(store.hasKey("old")) << "deleted in memory, so it does not come back from the file";
+  EXPECT_EQ(store.diskWrites(), 1u);
+  EXPECT_TRUE(contains(folder.read("prefs.json"), "\"new\""));
+  EXPECT_FALSE(contains(folder.read("prefs.json"), "\"old\""));
+
+  // Another running copy is still a refusal.
+  PreferenceStore second{reports.log};
+  EXPECT_FALSE(second.openOrKeepTrying(folder.path(), &error));
+  EXPECT_TRUE(contains(error, "in use by another running copy")) << error;
+
+  // Without a home folder there is nothing to try, but the game still plays.
+  PreferenceStore homeless{reports.log};
+  EXPECT_TRUE(homeless.openOrKeepTrying("", &error));
+  EXPECT_TRUE(contains(homeless.saveProblem(), "no folder")) << homeless.saveProblem();
 }
 
 TEST_F(PreferenceStoreTest, StaleTemporaryFileIsRemoved) {
@@ -481,8 +674,11 @@ TEST_F(PreferenceStoreTest, WriteFailureIsReportedAndRetried) {
   EXPECT_EQ(reports.errors().size(), 1u);
   EXPECT_EQ(store.diskWrites(), 0u);
 
+  EXPECT_TRUE(contains(store.saveProblem(), folder.file("prefs.json.tmp"))) << store.saveProblem();
+
   std::filesystem::create_directory(folder.path());
   store.tick(20.0);
+  EXPECT_TRUE(store.saveProblem().empty());
   EXPECT_EQ(store.diskWrites(), 1u);
   EXPECT_FALSE(store.isDirty());
   EXPECT_TRUE(contains(reports.lines().back().text, "works again"));
