@@ -69,7 +69,15 @@ const Texture* UiSystem::imageTexture(const std::string& sprite, float w, float 
   if (it == spriteFiles_.end()) return nullptr;
   // Sizes rounded up to 8 pixels so a growing or shrinking image does not make a texture a frame.
   auto quantise = [](float v) { return std::max(8, (int(std::ceil(v)) + 7) / 8 * 8); };
-  std::shared_ptr<Texture> t = images_.loadSvg(it->second, quantise(w), quantise(h));
+  // An image drawn larger than a texture may be (a backdrop on a 4K screen) is rasterised at the
+  // largest size of its shape and drawn scaled up.
+  const float limit = float(SvgRasterizer::kMaxPixelSide);
+  if (const float largest = std::max(w, h); largest > limit) {
+    w *= limit / largest;
+    h *= limit / largest;
+  }
+  std::shared_ptr<Texture> t = images_.loadSvg(it->second, std::min(quantise(w), SvgRasterizer::kMaxPixelSide),
+                                               std::min(quantise(h), SvgRasterizer::kMaxPixelSide));
   if (images_.isPlaceholder(t)) return nullptr;
   return t.get();
 }

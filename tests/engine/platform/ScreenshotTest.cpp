@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -175,6 +176,22 @@ TEST_F(GameFrames, HudTextAndPanels) {
   world().sendMessage(*world().findWithTag("GameController"), "Unpause");
   run(1);
   EXPECT_LT(countPixels(frame(), centre, panelCream), 200);
+}
+
+// An interface image drawn wider than a texture may be is rasterised at the largest size of its
+// shape and scaled up: drawn, with no error.
+TEST_F(GameFrames, ImageWiderThanATextureIsDrawnScaledUp) {
+  SceneObject* wide = world().createObject("Wide", world().findPath("HUD/GameCanvas"));
+  auto* rect = wide->addComponent<RectTransform>();
+  rect->sizeDelta = {6000.f, 300.f};
+  wide->addComponent<Image>()->sprite = "panel";
+  const std::size_t errorsBefore = world().log.errorCount();
+  PixelImage image = frame();
+  EXPECT_EQ(world().log.errorCount(), errorsBefore);
+  auto panelCream = [](uint32_t p) {
+    return PixelImage::red(p) > 240 && PixelImage::green(p) > 230 && PixelImage::blue(p) > 200;
+  };
+  EXPECT_GT(countPixels(image, SDL_Rect{540, 330, 200, 60}, panelCream), 5000);
 }
 
 TEST_F(GameFrames, ArabicLabelRunsRightToLeft) {
