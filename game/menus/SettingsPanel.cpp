@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/menus/PlayerSettings.h"
+#include "game/progress/VLRGameController.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ std::string percent(float volume) { return std::to_string(static_cast<int>(std::
 }  // namespace
 
 void SettingsPanel::onActivate() { show(); }
+
+void SettingsPanel::onFrame() {
+  if (!closeWhenGameRuns) return;
+  engine::SceneObject* o = world().findWithTag("GameController");
+  const auto* controller = o ? o->getComponent<Velorra::VLRGameController>() : nullptr;
+  if (controller && !controller->isPaused && !controller->isGameOver) object().setActive(false);
+}
 
 void SettingsPanel::changeVolume(float& volume, float delta) {
   // Rounded to whole steps so repeated presses land on 0 and 1 exactly.
@@ -77,6 +85,7 @@ void SettingsPanel::describe(engine::TypeInfo<SettingsPanel>& t) {
       .field("fullscreenButton", &SettingsPanel::fullscreenButton)
       .field("touchControlsButton", &SettingsPanel::touchControlsButton)
       .field("step", &SettingsPanel::step)
+      .field("closeWhenGameRuns", &SettingsPanel::closeWhenGameRuns)
       .op("MusicUp", &SettingsPanel::MusicUp)
       .op("MusicDown", &SettingsPanel::MusicDown)
       .op("EffectsUp", &SettingsPanel::EffectsUp)

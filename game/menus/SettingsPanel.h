@@ -15,8 +15,11 @@ class SettingsPanel : public engine::Component {
   engine::Ref<engine::SceneObject> fullscreenButton;
   engine::Ref<engine::SceneObject> touchControlsButton;
   float step = 0.1f;
+  // In the game: closes the panel when the game runs again (the pause key resumes from it).
+  bool closeWhenGameRuns = false;
 
   void onActivate() override;
+  void onFrame() override;
   void MusicUp();
   void MusicDown();
   void EffectsUp();

@@ -126,6 +126,13 @@ TEST_F(SettingsSession, ThePausePanelOpensThePanelAndBackReturnsToIt) {
   EXPECT_FALSE(isOn("HUD/SettingsPanel"));
   EXPECT_TRUE(isOn("HUD/PauseCanvas"));
   EXPECT_EQ(file()["musicVolume"], 0.9);
+
+  // The pause key from the open panel resumes the game and takes the panel away with it.
+  click("HUD/PauseCanvas/Settings");
+  ASSERT_TRUE(isOn("HUD/SettingsPanel"));
+  controller.Unpause();
+  frames(2);
+  EXPECT_FALSE(isOn("HUD/SettingsPanel"));
   EXPECT_EQ(session.world().log.errorCount(), 0u) << logText();
 }
 
