@@ -57,6 +57,9 @@ bool GameSession::open(const Options& options, std::string* error) {
   audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());
   services_.push_back(world_.provide<engine::AudioMixer>(*audio_));
   if (options.audio) audio_->open();
+  settings_.load(folder);
+  services_.push_back(world_.provide<PlayerSettings>(settings_));
+  settings_.applyTo(world_);
   return true;
 }
 
@@ -72,6 +75,11 @@ bool GameSession::openGraphics(engine::Graphics::Options options, std::string* e
   int width = options.width, height = options.height;
   if (SDL_Window* window = graphics_->target().window()) SDL_GetWindowSize(window, &width, &height);
   devices_->setWindowSize(width, height);
+  // Through the session, not the target itself: a later openGraphics() replaces the target.
+  if (graphics_->target().window())
+    platform_->setFullscreenSwitch({[this](bool on) { return graphics_ && graphics_->target().setFullscreen(on); },
+                                    [this] { return graphics_ && graphics_->target().isFullscreen(); }});
+  settings_.applyTo(world_);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/SystemLogRoute.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ActiveComponents.h"
+#include "game/menus/PlayerSettings.h"
 
 // Everything a run of the game needs, set up the same way for the window and headless runs:
 // the content, the world with every component type, the stored preferences and the input.
@@ -72,6 +73,8 @@ class GameSession {
   // Why the player's controls.json was ignored at open (empty when it loaded or is absent).
   const std::string& playerControlsProblem() const { return playerControlsProblem_; }
   engine::Platform& platform() { return *platform_; }
+  // The player's settings.json beside controls.json, read at open.
+  PlayerSettings& settings() { return settings_; }
 
   // The world dump plus the stored preferences and the links opened or recorded.
   nlohmann::json dump() const;
@@ -95,6 +98,7 @@ class GameSession {
   std::unique_ptr<engine::ContentLibrary> content_;
   engine::TouchControls touch_;
   std::unique_ptr<engine::AudioMixer> audio_;
+  PlayerSettings settings_{world_.log};
   std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::SdlInputTranslator> devices_;
   // After the world: destroyed first, since they are registered with it.

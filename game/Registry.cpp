@@ -43,6 +43,7 @@
 #include "game/menus/PreLoad.h"
 #include "game/menus/RateAppUrl.h"
 #include "game/menus/ResetAll.h"
+#include "game/menus/SettingsPanel.h"
 #include "game/menus/VLRGlobalMusic.h"
 #include "game/menus/VLRLoadLevel.h"
 #include "game/menus/VLRLoadLevelIOS.h"
@@ -130,6 +131,7 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<Velorra::VLRGlobalMusic>();
   r.add<Velorra::VLRPlaySound>();
   r.add<Velorra::Types::VLRToggleSound>();
+  r.add<SettingsPanel>();
   r.add<LanguageChangeObjects>();
   r.add<Velorra::Types::VLRTextByPlatform>();
   r.add<FirstTimeManager>();

@@ -152,6 +152,22 @@ bool Mixer::groupMuted(const std::string& group) const {
   return g >= 0 && groups_[g].muted;
 }
 
+bool Mixer::setGroupPlayerGain(const std::string& group, float gain) {
+  const int g = findGroup(group);
+  if (g < 0) {
+    log_.error("audio: unknown mixer group '" + group + "'");
+    return false;
+  }
+  groups_[g].playerGain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+  applyGains();
+  return true;
+}
+
+float Mixer::groupPlayerGain(const std::string& group) const {
+  const int g = findGroup(group);
+  return g < 0 ? 1.0f : groups_[g].playerGain;
+}
+
 float Mixer::groupVolume(const std::string& group) const {
   const int g = findGroup(group);
   return g < 0 ? 0.0f : groups_[g].volumeDb;
@@ -167,7 +183,7 @@ float Mixer::groupGain(const std::string& group) const {
   float gain = 1.0f;
   for (; g >= 0; g = groups_[g].parent) {
     if (groups_[g].muted) return 0.0f;
-    gain *= dbToGain(groups_[g].volumeDb + offsetNow(groups_[g]));
+    gain *= dbToGain(groups_[g].volumeDb + offsetNow(groups_[g])) * groups_[g].playerGain;
   }
   return gain;
 }

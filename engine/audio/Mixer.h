@@ -72,6 +72,13 @@ class Mixer {
   bool setGroupMuted(const std::string& group, bool muted);
   bool groupMuted(const std::string& group) const;
 
+  // A player's own volume for a group (linear, clamped to 0..1; not finite counts as 1),
+  // multiplied on top of the group's volume, so a controller writing volumes every frame
+  // never undoes it; false (reported) for an unknown group.
+  bool setGroupPlayerGain(const std::string& group, float gain);
+  // 1 for an unknown group.
+  float groupPlayerGain(const std::string& group) const;
+
   // A group's own volume in dB; 0 for an unknown group.
   float groupVolume(const std::string& group) const;
 
@@ -132,6 +139,7 @@ class Mixer {
     int parent = -1;
     float volumeDb = 0.0f;
     bool muted = false;
+    float playerGain = 1.0f;
     float fromOffset = 0.0f, toOffset = 0.0f;  // snapshot blend, dB
     float fromCutoff = 0.0f, toCutoff = 0.0f;  // log2 Hz; kNoFilter when open
   };

@@ -80,4 +80,13 @@ bool Platform::openUrl(const std::string& url) {
   return true;
 }
 
+bool Platform::setFullscreen(bool on) {
+  if (kind != PlatformKind::Desktop) return false;
+  if (window_.set) return window_.set(on);
+  fullscreen_ = on;
+  return true;
+}
+
+bool Platform::isFullscreen() const { return window_.get ? window_.get() : fullscreen_; }
+
 }  // namespace engine

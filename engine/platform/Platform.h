@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ class Platform {
   // Links opened or recorded so far, in order.
   const std::vector<std::string>& openedUrls() const { return opened_; }
 
+  // Desktop fullscreen through the window (GameSession hands the window's switch over when it
+  // opens one). Without a window the choice is only remembered. False when the window
+  // refused it or the device is not a desktop.
+  bool setFullscreen(bool on);
+  bool isFullscreen() const;
+  struct FullscreenSwitch {
+    std::function<bool(bool)> set;
+    std::function<bool()> get;
+  };
+  void setFullscreenSwitch(FullscreenSwitch window) { window_ = std::move(window); }
+
   // The kind for an SDL platform name ("Linux", "Android", ...).
   static PlatformKind kindOf(const std::string& sdlPlatformName);
   // Empty when `url` may be opened, else why not.
@@ -41,6 +53,8 @@ class Platform {
   std::string applicationId_;
   Links links_;
   std::vector<std::string> opened_;
+  FullscreenSwitch window_;
+  bool fullscreen_ = false;  // while there is no window
 };
 
 }  // namespace engine

@@ -105,6 +105,27 @@ TEST(MixerGroups, AMuteSilencesTheGroupAndItsChildrenAndKeepsTheVolume) {
   EXPECT_FALSE(mixer.setGroupMuted("nowhere", true));
 }
 
+TEST(MixerGroups, APlayerGainMultipliesOnTopOfVolumesWrittenLater) {
+  audiotest::QuietLog log;
+  Mixer mixer(log);
+  ASSERT_TRUE(mixer.addGroup("extra", "effects"));
+  ASSERT_TRUE(mixer.setGroupPlayerGain("effects", 0.5f));
+  mixer.setFloat("SfxVolGroups", -6.f);  // a controller writing the volume keeps the player's gain
+  EXPECT_NEAR(mixer.groupGain("effects"), 0.5f * 0.5012f, 1e-3f);
+  EXPECT_NEAR(mixer.groupGain("extra"), 0.5f * 0.5012f, 1e-3f);
+  EXPECT_EQ(mixer.groupGain("music"), 1.f);
+  struct Case {
+    float set, kept;
+  };
+  for (const Case c : {Case{-1.f, 0.f}, Case{2.f, 1.f}, Case{NAN, 1.f}, Case{0.f, 0.f}}) {
+    mixer.setGroupPlayerGain("effects", c.set);
+    EXPECT_EQ(mixer.groupPlayerGain("effects"), c.kept) << c.set;
+  }
+  EXPECT_EQ(mixer.groupGain("extra"), 0.f);
+  EXPECT_FALSE(mixer.setGroupPlayerGain("nowhere", 0.5f));
+  EXPECT_EQ(mixer.groupPlayerGain("nowhere"), 1.f);
+}
+
 TEST(MixerGroups, ParametersAndGroupsReportBadNames) {
   audiotest::QuietLog reports;
   Mixer mixer(reports);
