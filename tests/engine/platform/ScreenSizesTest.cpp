@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameSession.h"
+#include "DrawnSession.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PixelImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 
@@ -21,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int countPixels(const PixelImage& img, SDL_Rect r, bool (*match)(uint32_t)) {
-  int n = 0;
-  for (int y = std::max(0, r.y); y < std::min(img.height(), r.y + r.h); ++y)
-    for (int x = std::max(0, r.x); x < std::min(img.width(), r.x + r.w); ++x) n += match(img.at(x, y));
-  return n;
-}
 bool isBlack(uint32_t p) { return PixelImage::red(p) + PixelImage::green(p) + PixelImage::blue(p) < 24; }
 // The ground's earth band (with its darker streaks).
 bool isEarth(uint32_t p) {
@@ -47,15 +40,8 @@ struct Size {
 class ScreenSizes : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    prefsDir = fs::temp_directory_path() /
-               ("velorra-sizes-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().w));
-    fs::create_directories(prefsDir);
-    GameSession::Options o;
-    o.contentRoot = VELORRA_SOURCE_CONTENT;
-    o.prefsFolder = prefsDir.string();
-    o.echoLog = false;
     std::string error;
-    ASSERT_TRUE(session.open(o, &error)) << error;
+    ASSERT_TRUE(drawn.open("sizes-" + std::to_string(GetParam().w), &error)) << error;
     Graphics::Options g;
     g.width = GetParam().w;
     g.height = GetParam().h;
@@ -63,21 +49,8 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
     session.touchControls().mode = TouchControls::Mode::Shown;
     ASSERT_TRUE(session.start("Game"));
   }
-  void TearDown() override {
-    session.close();
-    std::error_code ec;
-    fs::remove_all(prefsDir, ec);
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      session.input().beginFrame();
-      session.frame(1.0 / 60.0);
-    }
-  }
-  PixelImage frame() {
-    session.graphics()->renderer().drawFrame();
-    return session.graphics()->target().readPixels();
-  }
+  void run(int frames) { drawn.run(frames); }
+  PixelImage frame() { return drawn.frame(); }
   World& world() { return session.world(); }
 
   // Checks one frame by region and saves it as game-WxH-<where>.png.
@@ -162,8 +135,8 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   }
 
-  fs::path prefsDir;
-  GameSession session;
+  DrawnSession drawn;
+  GameSession& session = drawn.session;
 };
 
 TEST_P(ScreenSizes, FillTheFrameAtTheStartAndAtBothBounds) {

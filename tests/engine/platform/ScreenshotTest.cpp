@@ -7,16 +7,16 @@
 #include <functional>
 #include <sstream>
 
-#include "app/GameSession.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/platform/DebugView.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PixelImage.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include "DrawnSession.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -50,24 +50,11 @@ SDL_Rect differingPixels(const PixelImage& a, const PixelImage& b, const SDL_Rec
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-int countPixels(const PixelImage& img, const SDL_Rect& r, const std::function<bool(uint32_t)>& match) {
-  int n = 0;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x) n += match(img.at(x, y));
-  return n;
-}
-
 class GameFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    prefsDir = fs::temp_directory_path() / ("velorra-shots-" + std::to_string(::getpid()));
-    fs::create_directories(prefsDir);
-    GameSession::Options o;
-    o.contentRoot = VELORRA_SOURCE_CONTENT;
-    o.prefsFolder = prefsDir.string();
-    o.echoLog = false;
     std::string error;
-    ASSERT_TRUE(session.open(o, &error)) << error;
+    ASSERT_TRUE(drawn.open("shots", &error)) << error;
     session.content().addTemplateText("DrawTestLevel",
                                       readFile(std::string(VELORRA_SHOT_DATA) + "/DrawTestLevel.json"));
     Graphics::Options g;
@@ -77,25 +64,12 @@ class GameFrames : public ::testing::Test {
     ASSERT_NE(level, nullptr);
     run(5);
   }
-  void TearDown() override {
-    session.close();
-    std::error_code ec;
-    fs::remove_all(prefsDir, ec);
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      session.input().beginFrame();
-      session.frame(1.0 / 60.0);
-    }
-  }
-  PixelImage frame() {
-    session.graphics()->renderer().drawFrame();
-    return session.graphics()->target().readPixels();
-  }
+  void run(int frames) { drawn.run(frames); }
+  PixelImage frame() { return drawn.frame(); }
   World& world() { return session.world(); }
 
-  fs::path prefsDir;
-  GameSession session;
+  DrawnSession drawn;
+  GameSession& session = drawn.session;
   SceneObject* level = nullptr;
 };
 
