@@ -308,14 +308,6 @@ void ContentLibrary::index() {
   if (fs::exists(manifest, ec)) indexSprites(manifest.string());
   for (const auto& [key, places] : definitions_)
     if (places.size() > 1) indexProblems_.push_back(clash(key.first, key.second));
-  // Each sprite's SVG is parsed and its declared size checked here, without drawing it, so a
-  // check finds the sprites a run would show as checkers.
-  for (const auto& [name, file] : spriteFiles_) {
-    SvgRasterizer svg;
-    if (!svg.load(file))
-      indexProblems_.push_back(
-          ContentError(manifest.string(), "", "", "sprites." + name + ".file", svg.error()).what());
-  }
 }
 
 void ContentLibrary::indexSprites(const std::string& manifest) {
@@ -594,6 +586,15 @@ std::vector<std::string> ContentLibrary::assetNames(AssetKind kind) const {
 
 std::vector<std::string> ContentLibrary::checkAll(World& world, const std::function<void()>& alsoLoad) {
   std::vector<std::string> problems = indexProblems_;
+  // Each sprite's SVG is parsed and its declared size checked, so the check finds the sprites a
+  // run would show as checkers. Only here: a run reports them when it draws them, and a start
+  // should not read every picture file.
+  const std::string manifest = (fs::path(root_) / "sprites" / "sprites.json").string();
+  for (const auto& [name, file] : spriteFiles_) {
+    SvgRasterizer svg;
+    if (!svg.load(file))
+      problems.push_back(ContentError(manifest, "", "", "sprites." + name + ".file", svg.error()).what());
+  }
   std::size_t before = world.log.lines().size();
   for (auto& [name, src] : scenes_) {
     if (!clash("scene", name).empty()) continue;  // listed with the index problems
