@@ -397,6 +397,7 @@ int startAndRun(const Args& a, const char* argv0) {
         for (const std::string& name : controllers) animations.controller(name);
       });
       for (const std::string& p : problems) std::fprintf(stderr, "error: %s\n", p.c_str());
+      for (const std::string& w : content.checkWarnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
       // The player's file is no content of the game's: said once, not counted as a problem.
       if (!session.playerControlsProblem().empty())
         std::fprintf(stderr, "warning: %s\n", session.playerControlsProblem().c_str());

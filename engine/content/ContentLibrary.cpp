@@ -1,5 +1,7 @@
 #include "engine/content/ContentLibrary.h"
 
+#include "engine/core/ContentCheck.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -596,13 +598,26 @@ std::vector<std::string> ContentLibrary::checkAll(World& world, const std::funct
       problems.push_back(ContentError(manifest, "", "", "sprites." + name + ".file", svg.error()).what());
   }
   std::size_t before = world.log.lines().size();
+  // The game's own rules run on each file that stages; their lines follow the log's.
+  std::vector<std::string> ruleProblems;
+  checkWarnings_.clear();
+  auto checkRules = [&](const std::string& file, std::vector<SceneObject*> roots) {
+    ContentCheck check(file, std::move(roots));
+    check.run();
+    ruleProblems.insert(ruleProblems.end(), check.errors().begin(), check.errors().end());
+    checkWarnings_.insert(checkWarnings_.end(), check.warnings().begin(), check.warnings().end());
+  };
   for (auto& [name, src] : scenes_) {
     if (!clash("scene", name).empty()) continue;  // listed with the index problems
     std::vector<std::unique_ptr<SceneObject>> roots;
-    stageScene(world, name, roots);
+    if (!stageScene(world, name, roots)) continue;
+    std::vector<SceneObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
+    checkRules(src.file, raw);
   }
   for (auto& [name, src] : templates_)
-    if (clash("template", name).empty()) stageTemplate(world, name);
+    if (clash("template", name).empty())
+      if (std::unique_ptr<SceneObject> root = stageTemplate(world, name)) checkRules(src.file, {root.get()});
   if (alsoLoad) alsoLoad();
   // Each cause once: a broken template is met by itself and by every scene using it; the scenes'
   // own follow-on errors ("does not load") and the files that fail on a name listed above as
@@ -617,6 +632,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& world, const std::funct
     if (lines[i].severity == Log::Severity::Error && !followsEarlierError(lines[i].text) &&
         !repeatsIndexProblem(lines[i].text) && seen.insert(lines[i].text).second)
       problems.push_back(lines[i].text);
+  for (std::string& p : ruleProblems)
+    if (seen.insert(p).second) problems.push_back(std::move(p));
   return problems;
 }
 

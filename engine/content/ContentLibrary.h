@@ -70,7 +70,10 @@ class ContentLibrary final : public ContentProvider {
   // Builds every scene and template without running anything, then runs `alsoLoad` (content
   // no file names, such as every clip); returns each problem logged meanwhile once, the index
   // problems first.
+  // The game's content rules (Component::onCheck) run on every file that stages: their errors
+  // are problems, their warnings are kept in checkWarnings().
   std::vector<std::string> checkAll(World& world, const std::function<void()>& alsoLoad = {});
+  const std::vector<std::string>& checkWarnings() const { return checkWarnings_; }
 
   // Parses JSON text; on failure throws ContentError naming `file` with the line and column.
   static nlohmann::json parseJson(const std::string& text, const std::string& file);
@@ -100,6 +103,7 @@ class ContentLibrary final : public ContentProvider {
   // Every place each name is defined, by (what, name); more than one place is a clash.
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> definitions_;
   std::vector<std::string> indexProblems_;
+  std::vector<std::string> checkWarnings_;
   // (sprite name, SVG path) of each sprite of the manifest.
   std::vector<std::pair<std::string, std::string>> spriteFiles_;
   int templateDepth_ = 0;

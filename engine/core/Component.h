@@ -19,6 +19,7 @@ class World;
 struct Time;
 class Random;
 class Log;
+class ContentCheck;
 
 // The base of every component. A type overrides the lifecycle calls it needs; the world calls
 // the per-frame ones only for types that override them. Each concrete type has
@@ -49,6 +50,8 @@ class Component {
   virtual void onTriggerExit(const Contact2D&) {}
   virtual void onCollisionEnter(const Contact2D&) {}
   virtual void onContact3D(const Contact3D&) {}
+  // The content rules `velorra check` tests on the staged file (see ContentCheck).
+  virtual void onCheck(ContentCheck&) const {}
   // Extra state for the state dump (e.g. a label's text).
   virtual void dumpExtra(nlohmann::json&) const {}
 

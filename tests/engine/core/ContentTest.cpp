@@ -4,6 +4,7 @@
 
 #include "Recorder.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/ContentCheck.h"
 
 using engine::ContentLibrary;
 using engine::SceneObject;
@@ -32,6 +33,19 @@ class SwitchOff : public engine::Component {
   static void describe(engine::TypeInfo<SwitchOff>& t) { t.name("SwitchOff").field("target", &SwitchOff::target); }
 };
 
+// A rule on its own field and on the file: a negative count is an error, zero a warning, and
+// the file must hold an object tagged "GameController".
+class Ruled : public engine::Component {
+ public:
+  int count = 1;
+  void onCheck(engine::ContentCheck& check) const override {
+    if (count < 0) check.error(*this, "count", "must not be negative");
+    if (count == 0) check.warning(*this, "count", "spawns nothing");
+    if (check.findAllWithTag("GameController").empty()) check.error(*this, "", "needs a GameController");
+  }
+  static void describe(engine::TypeInfo<Ruled>& t) { t.name("Ruled").field("count", &Ruled::count); }
+};
+
 class Content : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,6 +54,7 @@ class Content : public ::testing::Test {
     world.types.add<Recorder>();
     world.types.add<TagFinder>();
     world.types.add<SwitchOff>();
+    world.types.add<Ruled>();
     world.project.tags = {"Untagged", "Player", "GameController"};
     world.project.layers = {"Default", "Ground"};
     contentService = world.provide<engine::ContentProvider>(library);
@@ -247,6 +262,27 @@ TEST_F(Content, CheckReportsTheLimitsOfEveryFile) {
   };
   EXPECT_TRUE(mentions("scene 'Deep' rejected")) << ::testing::PrintToString(problems);
   EXPECT_TRUE(mentions("template 'T6' rejected")) << ::testing::PrintToString(problems);
+}
+
+TEST_F(Content, CheckRunsTheRulesOfComponentsInScenesAndTemplates) {
+  library.addSceneText("Rules", R"J({"objects": [
+      {"name": "Boss", "tag": "GameController", "active": false},
+      {"name": "Spawner", "components": [{"type": "Ruled", "fields": {"count": -1}}]},
+      {"name": "Quiet", "components": [{"type": "Ruled", "fields": {"count": 0}}]}]})J");
+  library.addTemplateText("Lonely", R"J({"name": "Lonely", "components": [{"type": "Ruled"}]})J");
+  const std::vector<std::string> problems = library.checkAll(world);
+  auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  // The staged file is searched whether its objects start active or not.
+  EXPECT_EQ(has(problems, "object 'Spawner', component 'Ruled', field 'count': must not be negative"), 1)
+      << ::testing::PrintToString(problems);
+  EXPECT_EQ(has(problems, "needs a GameController"), 1) << ::testing::PrintToString(problems);
+  EXPECT_EQ(has(problems, "Lonely"), 1);
+  EXPECT_EQ(has(library.checkWarnings(), "object 'Quiet', component 'Ruled', field 'count': spawns nothing"), 1)
+      << ::testing::PrintToString(library.checkWarnings());
+  EXPECT_EQ(has(problems, "spawns nothing"), 0);
 }
 
 struct BadCase {
