@@ -6,13 +6,20 @@ namespace engine {
 
 int Random::range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int64_t> dist(min, static_cast<int64_t>(max) - 1);
-  return static_cast<int>(dist(engine_));
+  // Multiply-and-shift maps a 32-bit draw onto [0, span); draws from the short last stretch
+  // that would favour low values are redrawn, so every value is equally likely.
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+  uint64_t scaled = uint64_t{next()} * span;
+  if ((scaled & 0xffffffffu) < span) {
+    const uint64_t threshold = (uint64_t{1} << 32) % span;
+    while ((scaled & 0xffffffffu) < threshold) scaled = uint64_t{next()} * span;
+  }
+  return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(scaled >> 32));
 }
 
 float Random::value() {
   // Dividing by the largest draw makes both 0 and 1 reachable.
-  return static_cast<float>(static_cast<double>(engine_()) / static_cast<double>(std::mt19937::max()));
+  return static_cast<float>(static_cast<double>(next()) / static_cast<double>(std::mt19937::max()));
 }
 
 float Random::range(float min, float max) {

@@ -8,7 +8,9 @@
 namespace engine {
 
 // The one shared random generator. Integers are drawn in [min, max) (max excluded), floats in
-// [min, max] with both ends reachable.
+// [min, max] with both ends reachable. The generator's raw 32-bit output is fixed by its
+// definition; the mapping to ranges is ours (the standard distributions differ between C++
+// libraries), so one seed gives the same draws on every platform.
 class Random {
  public:
   explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
@@ -21,6 +23,8 @@ class Random {
   float value();
   // A point uniformly inside the unit sphere.
   glm::vec3 insideUnitSphere();
+  // The generator's next raw 32-bit output.
+  uint32_t next() { return static_cast<uint32_t>(engine_()); }
   // Index of a uniformly chosen element, or -1 for an empty list.
   int pickIndex(std::size_t count);
   template <class T>

@@ -87,9 +87,8 @@ void ParticleSystem::emit(float count) {
   const int emitted = count >= float(room) ? room : int(count);
   glm::vec3 origin = object().position();
   float turn = object().eulerAngles().z;
-  std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
   for (int i = 0; i < emitted; ++i) {
-    float angle = (direction + turn + unit(rng_) * spreadAngle) * 3.14159265f / 180.f;
+    float angle = (direction + turn + rng_.range(-0.5f, 0.5f) * spreadAngle) * 3.14159265f / 180.f;
     Particle p;
     p.position = {origin.x, origin.y};
     p.velocity = glm::vec2(std::cos(angle), std::sin(angle)) * startSpeed;

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SpriteRef.h"
@@ -98,7 +98,7 @@ class ParticleSystem : public Drawable {
   float cycleTime_ = 0.f;
   float emitDebt_ = 0.f;
   std::vector<Particle> particles_;
-  std::minstd_rand rng_{12345u};
+  Random rng_{12345u};
 };
 
 }  // namespace engine

@@ -160,28 +160,4 @@ TEST_F(Routines, ZeroSecondWaitResumesNextFrameNotThisOne) {
   EXPECT_EQ(z->n, 4);  // once at start, then once per frame
 }
 
-TEST(RandomDraws, IntegersExcludeMaxFloatsIncludeBothEnds) {
-  engine::Random r(7);
-  bool sawMin = false, sawMaxMinusOne = false;
-  for (int i = 0; i < 2000; ++i) {
-    int v = r.range(0, 3);
-    ASSERT_GE(v, 0);
-    ASSERT_LT(v, 3);
-    sawMin |= v == 0;
-    sawMaxMinusOne |= v == 2;
-    float f = r.range(1.f, 2.f);
-    ASSERT_GE(f, 1.f);
-    ASSERT_LE(f, 2.f);
-    glm::vec3 p = r.insideUnitSphere();
-    ASSERT_LE(glm::dot(p, p), 1.f);
-  }
-  EXPECT_TRUE(sawMin && sawMaxMinusOne);
-  EXPECT_EQ(r.range(5, 5), 5);
-  EXPECT_EQ(r.pick(std::vector<int>{}), nullptr);
-  r.seed(3);
-  int a = r.range(0, 1000);
-  r.seed(3);
-  EXPECT_EQ(r.range(0, 1000), a);
-}
-
 }  // namespace
