@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <SDL_hints.h>
 #include <SDL_video.h>
 #include <CLI/CLI.hpp>
@@ -205,6 +208,9 @@ void printSummary(GameSession& session) {
 // Why no window can be shown here, or empty. Without a display SDL would fall back to a driver
 // that draws nowhere, and the game would run unseen at full speed.
 std::string noWindowReason() {
+#ifdef __EMSCRIPTEN__
+  return {};  // the page's canvas
+#else
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
     return std::string("SDL_VIDEODRIVER=") + driver + " shows no window";
@@ -215,6 +221,7 @@ std::string noWindowReason() {
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
     return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   return {};
+#endif
 }
 
 int failNoWindow(const std::string& reason) {
@@ -244,55 +251,113 @@ class TemporaryStore {
   std::string path_;
 };
 
-int runWindowed(const Args& a, GameSession& session) {
-  engine::Graphics::Options o;
-  o.window = true;
-  o.width = a.width;
-  o.height = a.height;
-  o.fullscreen = a.fullscreen;
-  // Only drivers that show a window; SDL_VIDEODRIVER, when set, still wins over this.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
-  std::string error;
-  if (!session.openGraphics(o, &error)) return failNoWindow(error);
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-    return failNoWindow(std::string("the video driver '") + (driver ? driver : "none") + "' shows no window");
-  session.graphics()->debugView().enabled = a.debugView;
-  if (!session.start(a.scene)) {
-    printSummary(session);
-    return 1;
+// A windowed run. Everything its frames use lives here, on the heap: in a browser, main returns
+// to the page (its stack is discarded) and the page calls step() once per animation frame.
+class WindowedRun {
+ public:
+  WindowedRun(const Args& a, GameSession& session) : args_(a), session_(session) {}
+
+  // Opens the window and starts the first scene: 0, or the exit code when that fails.
+  int begin() {
+    GameSession& session = session_;
+    engine::Graphics::Options o;
+    o.window = true;
+    o.width = args_.width;
+    o.height = args_.height;
+    o.fullscreen = args_.fullscreen;
+#ifndef __EMSCRIPTEN__
+    // Only drivers that show a window; SDL_VIDEODRIVER, when set, still wins over this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+#endif
+    std::string error;
+    if (!session.openGraphics(o, &error)) return failNoWindow(error);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+      return failNoWindow(std::string("the video driver '") + (driver ? driver : "none") + "' shows no window");
+    session.graphics()->debugView().enabled = args_.debugView;
+    if (!session.start(args_.scene)) {
+      printSummary(session);
+      return 1;
+    }
+    loop_ = std::make_unique<engine::WindowLoop>(session.graphics()->target());
+    session.devices().openControllers();
+    loop_->beforeEvents = [this] { session_.input().beginFrame(); };
+    loop_->onEvent = [this](const SDL_Event& e) { handle(e); };
+    total_ = args_.framesGiven ? args_.frames : -1;
+    return 0;
   }
-  engine::RenderTarget& target = session.graphics()->target();
-  engine::WindowLoop loop(target);
-  session.devices().openControllers();
-  loop.beforeEvents = [&] { session.input().beginFrame(); };
-  loop.onEvent = [&](const SDL_Event& e) {
+
+  // One frame; false once the run is over (then call finish).
+  bool step() {
+    return loop_->step([this](double real) {
+      if (engine::exitRequested() || (total_ >= 0 && frame_ >= total_)) return false;
+      planScreenshot(args_, session_, frame_, total_);
+      session_.frame(real);
+      ++frame_;
+      return true;
+    });
+  }
+
+  // Writes what the run stored and returns its exit code.
+  int finish() {
+    session_.close();
+    printSummary(session_);
+    return session_.graphics()->renderer().lastScreenshotOk() ? 0 : 1;
+  }
+
+  engine::Log& log() { return session_.world().log; }
+
+ private:
+  void handle(const SDL_Event& e) {
     // F2 shows or hides the on-screen controls on a desktop.
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F2 && !e.key.repeat) {
-      engine::TouchControls& touch = session.touchControls();
+      engine::TouchControls& touch = session_.touchControls();
       touch.mode = touch.isShown() ? engine::TouchControls::Mode::Hidden : engine::TouchControls::Mode::Shown;
       return;
     }
     // F3 shows or hides the debug view.
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
-      engine::DebugView& debug = session.graphics()->debugView();
+      engine::DebugView& debug = session_.graphics()->debugView();
       debug.enabled = !debug.enabled;
       return;
     }
-    session.devices().handle(e);
-  };
-  long total = a.framesGiven ? a.frames : -1;
-  long f = 0;
-  loop.run([&](double real) {
-    if (engine::exitRequested() || (total >= 0 && f >= total)) return false;
-    planScreenshot(a, session, f, total);
-    session.frame(real);
-    ++f;
-    return true;
-  });
-  session.close();
-  printSummary(session);
-  return session.graphics()->renderer().lastScreenshotOk() ? 0 : 1;
+    session_.devices().handle(e);
+  }
+
+  Args args_;
+  GameSession& session_;
+  std::unique_ptr<engine::WindowLoop> loop_;
+  long total_ = -1, frame_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+// The page's animation-frame callback: one frame, and the end of the run after the last.
+void browserFrame(void* state) {
+  auto* run = static_cast<WindowedRun*>(state);
+  try {
+    if (run->step()) return;
+    run->finish();
+  } catch (const std::exception& e) {
+    run->log().error(std::string("velorra: ") + e.what());
+  }
+  emscripten_cancel_main_loop();
+}
+#endif
+
+// `owner` holds the session; in a browser the page keeps it (and the run) from here on.
+int runWindowed(const Args& a, std::unique_ptr<GameSession>& owner) {
+  auto run = std::make_unique<WindowedRun>(a, *owner);
+  if (int failed = run->begin(); failed != 0) return failed;
+#ifdef __EMSCRIPTEN__
+  // This call does not return: the page calls browserFrame until the run ends or it closes.
+  owner.release();
+  emscripten_set_main_loop_arg(browserFrame, run.release(), 0, 1);
+  return 0;
+#else
+  while (run->step()) {
+  }
+  return run->finish();
+#endif
 }
 
 int runHeadless(const Args& a, GameSession& session) {
@@ -366,7 +431,9 @@ int startAndRun(const Args& a, const char* argv0) {
       return 2;
     }
   }
-  GameSession session;
+  // On the heap: a browser's windowed run keeps it after this function's stack is gone.
+  auto owned = std::make_unique<GameSession>();
+  GameSession& session = *owned;
   GameSession::Options options;
   options.contentRoot = a.content.empty() ? GameSession::findContentRoot(argv0) : a.content;
   options.prefsFolder = ownStore ? ownStore->path() : a.prefs;
@@ -406,7 +473,7 @@ int startAndRun(const Args& a, const char* argv0) {
                   problems.size());
       return problems.empty() ? 0 : 1;
     }
-    return a.headless ? runHeadless(a, session) : runWindowed(a, session);
+    return a.headless ? runHeadless(a, session) : runWindowed(a, owned);
   } catch (const std::exception& e) {
     session.world().log.error(std::string("velorra: ") + e.what());
     return 2;

@@ -12,29 +12,33 @@ bool WindowLoop::isFullscreenToggle(const SDL_Event& e) {
   return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
 }
 
-long WindowLoop::run(const std::function<bool(double)>& frame) {
-  Uint64 frequency = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  long frames = 0;
-  while (!quit_) {
-    if (beforeEvents) beforeEvents();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT)
-        quit_ = true;
-      else if (isFullscreenToggle(e))
-        target_.setFullscreen(!target_.isFullscreen());
-      else if (onEvent)
-        onEvent(e);
-    }
-    if (quit_) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    double real = double(now - last) / double(frequency);
-    last = now;
-    ++frames;
-    if (!frame(real)) break;
+bool WindowLoop::step(const std::function<bool(double)>& frame) {
+  if (quit_) return false;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  if (last_ == 0) last_ = SDL_GetPerformanceCounter();
+  if (beforeEvents) beforeEvents();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT)
+      quit_ = true;
+    else if (isFullscreenToggle(e))
+      target_.setFullscreen(!target_.isFullscreen());
+    else if (onEvent)
+      onEvent(e);
   }
-  return frames;
+  if (quit_) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double real = double(now - last_) / double(frequency);
+  last_ = now;
+  ++frames_;
+  if (!frame(real)) quit_ = true;
+  return !quit_;
+}
+
+long WindowLoop::run(const std::function<bool(double)>& frame) {
+  while (step(frame)) {
+  }
+  return frames_;
 }
 
 }  // namespace engine
