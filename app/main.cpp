@@ -32,20 +32,20 @@ namespace {
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
   std::string scene, prefs, input, dump, content, screenshot;
-  long screenshotEvery = 0;
+  long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
-  long frames = 600;
+  long long frames = 600;
   double dt = 1.0 / 60.0;
   uint32_t seed = 1;
 };
 
 // A whole number or a number from an option's text, or an error naming the option.
-long toLong(const char* option, const std::string& text) {
+long long toLong(const char* option, const std::string& text) {
   std::size_t used = 0;
-  long v = 0;
+  long long v = 0;
   try {
-    v = std::stol(text, &used);
+    v = std::stoll(text, &used);
   } catch (const std::exception&) {
     used = 0;
   }
@@ -124,8 +124,8 @@ void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const st
   }
   if (!texts.dt.empty()) a.dt = toDouble("--dt", texts.dt);
   if (!texts.seed.empty()) {
-    const long seed = toLong("--seed", texts.seed);
-    if (seed < 0 || seed > static_cast<long>(UINT32_MAX))
+    const long long seed = toLong("--seed", texts.seed);
+    if (seed < 0 || seed > static_cast<long long>(UINT32_MAX))
       throw std::runtime_error("--seed must be from 0 to 4294967295, got '" + texts.seed + "'");
     a.seed = static_cast<uint32_t>(seed);
   }
@@ -133,8 +133,9 @@ void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const st
   if (!texts.size.empty()) {
     std::size_t x = texts.size.find('x');
     if (x == std::string::npos) throw std::runtime_error("--size expects WxH, got '" + texts.size + "'");
-    // Checked as longs: a width past an int's range must not wrap into the allowed sizes.
-    const long width = toLong("--size", texts.size.substr(0, x)), height = toLong("--size", texts.size.substr(x + 1));
+    // Checked as 64-bit numbers: a width past an int's range must not wrap into the allowed sizes.
+    const long long width = toLong("--size", texts.size.substr(0, x)),
+                    height = toLong("--size", texts.size.substr(x + 1));
     if (width < 16 || height < 16 || width > 8192 || height > 8192)
       throw std::runtime_error("--size must be between 16x16 and 8192x8192");
     a.width = static_cast<int>(width);
@@ -153,7 +154,7 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
     throw std::runtime_error("--pref expects KEY=int:V or KEY=float:V, got '" + preset + "'");
   std::string key = preset.substr(0, eq), type = preset.substr(eq + 1, colon - eq - 1), v = preset.substr(colon + 1);
   if (type == "int") {
-    long n = toLong("--pref", v);
+    long long n = toLong("--pref", v);
     if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("--pref: " + v + " does not fit a 32-bit integer");
     prefs.setInt(key, static_cast<int32_t>(n));
   } else if (type == "float") {
@@ -165,9 +166,9 @@ void applyPreset(engine::PreferenceStore& prefs, const std::string& preset) {
 }
 
 // "shot.png" and frame 12 give "shot-000012.png".
-std::string numberedPath(const std::string& path, long frame) {
+std::string numberedPath(const std::string& path, long long frame) {
   char number[32];
-  std::snprintf(number, sizeof number, "-%06ld", frame);
+  std::snprintf(number, sizeof number, "-%06lld", frame);
   std::size_t dot = path.rfind('.');
   std::size_t slash = path.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + number;
@@ -175,7 +176,7 @@ std::string numberedPath(const std::string& path, long frame) {
 }
 
 // Asks the renderer to save frame `f` (0-based) of `total` when the options want it.
-void planScreenshot(const Args& a, GameSession& session, long f, long total) {
+void planScreenshot(const Args& a, GameSession& session, long long f, long long total) {
   engine::Graphics* g = session.graphics();
   if (!g || a.screenshot.empty()) return;
   if (a.screenshotEvery > 0) {
@@ -306,6 +307,7 @@ class WindowedRun {
   }
 
   engine::Log& log() { return session_.world().log; }
+  GameSession& session() { return session_; }
 
  private:
   void handle(const SDL_Event& e) {
@@ -327,15 +329,25 @@ class WindowedRun {
   Args args_;
   GameSession& session_;
   std::unique_ptr<engine::WindowLoop> loop_;
-  long total_ = -1, frame_ = 0;
+  long long total_ = -1, frame_ = 0;
 };
 
 #ifdef __EMSCRIPTEN__
+// Tells the page a frame was drawn (its loading figures and frame rate).
+EM_JS(void, notifyPageOfFrame, (), {
+  if (Module.onGameFrame) Module.onGameFrame();
+});
+
+// The run the page steps (set once it starts).
+WindowedRun* g_browserRun = nullptr;
+
 // The page's animation-frame callback: one frame, and the end of the run after the last.
 void browserFrame(void* state) {
   auto* run = static_cast<WindowedRun*>(state);
   try {
-    if (run->step()) return;
+    const bool more = run->step();
+    notifyPageOfFrame();
+    if (more) return;
     run->finish();
   } catch (const std::exception& e) {
     run->log().error(std::string("velorra: ") + e.what());
@@ -351,7 +363,8 @@ int runWindowed(const Args& a, std::unique_ptr<GameSession>& owner) {
 #ifdef __EMSCRIPTEN__
   // This call does not return: the page calls browserFrame until the run ends or it closes.
   owner.release();
-  emscripten_set_main_loop_arg(browserFrame, run.release(), 0, 1);
+  g_browserRun = run.release();
+  emscripten_set_main_loop_arg(browserFrame, g_browserRun, 0, 1);
   return 0;
 #else
   while (run->step()) {
@@ -388,7 +401,7 @@ int runHeadless(const Args& a, GameSession& session) {
     return 1;
   }
   int exitCode = 0;
-  for (long f = 0; f < a.frames; ++f) {
+  for (long long f = 0; f < a.frames; ++f) {
     if (engine::exitRequested()) {
       exitCode = 128 + engine::exitSignal();
       break;
@@ -481,6 +494,23 @@ int startAndRun(const Args& a, const char* argv0) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The running game's state as JSON for the page and its tests: the world dump (as --dump
+// writes it) and whether the on-screen controls are shown; "{}" before the run starts. The
+// text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velorra_state() {
+  static std::string text;
+  nlohmann::json state = nlohmann::json::object();
+  if (g_browserRun) {
+    GameSession& session = g_browserRun->session();
+    state = session.dump();
+    state["touchControlsShown"] = session.touchControls().isShown();
+  }
+  text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   Args a;

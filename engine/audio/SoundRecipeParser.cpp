@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <version>
 
 #include "engine/io/RegularFile.h"
 
@@ -57,8 +61,21 @@ bool toFloat(const std::string& s, float& out) {
   const char* first = s.data();
   const char* last = s.data() + s.size();
   if (first != last && *first == '+') ++first;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [ptr, ec] = std::from_chars(first, last, out);
   return ec == std::errc() && ptr == last && std::isfinite(out);
+#else
+  // A C++ library without floating-point from_chars: strtof on the same text (digits, point,
+  // exponent and sign only, so no spaces, hex or names), which rounds the same way.
+  if (first == last ||
+      std::string_view(first, std::size_t(last - first)).find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+    return false;
+  const std::string digits(first, last);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(digits.c_str(), &end);
+  return errno == 0 && end == digits.c_str() + digits.size() && std::isfinite(out);
+#endif
 }
 
 // Frequency of a note name such as C4, F#3 or Bb5 (A4 = 440 Hz); 0 when malformed.

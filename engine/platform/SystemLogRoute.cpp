@@ -64,7 +64,10 @@ SystemLogRoute::SystemLogRoute(Log& log) : log_(log) {
   SDL_LogGetOutputFunction(&previousSdl_, &previousSdlData_);
   SDL_LogSetOutputFunction(&SystemLogRoute::fromSdl, this);
 
+#ifndef __EMSCRIPTEN__
+  // A browser has no system sound library to route, and loads no libraries at run time.
   alsa_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+#endif
   auto setHandler = alsa_ ? reinterpret_cast<AlsaSetHandler>(dlsym(alsa_, "snd_lib_error_set_handler")) : nullptr;
   if (!setHandler) {
     if (alsa_) dlclose(alsa_);
