@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/RegularFile.h"
+#include "engine/prefs/BrowserStorage.h"
 
 namespace engine {
 
@@ -265,6 +266,7 @@ bool PreferenceFile::writeAtomically(const std::string& folder, const std::strin
     *error = "cannot sync folder " + folder + ": " + errnoText();
     return false;
   }
+  BrowserStorage::commit();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/prefs/BrowserStorage.h"
 #include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/StoreLock.h"
 
@@ -388,6 +389,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
 uint64_t PreferenceStore::diskWrites() const { return diskWrites_; }
 
 std::string PreferenceStore::defaultFolder(const std::string& appId) {
+  // In a browser only the page's persistent storage outlives a reload.
+  if (const char* browser = BrowserStorage::folder()) return std::string(browser) + "/" + appId;
   // Relative XDG paths are to be ignored, by that variable's own rules.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/" + appId;
