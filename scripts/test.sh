@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test under the address (with leak detection) and undefined-behaviour
-# sanitizers (one Debug build, which is also the quickest to compile). `--fast` builds and tests
-# the optimised configuration instead (with the benchmarks), for quick local runs. Warnings are
-# errors in both.
+# sanitizers (one Debug build, which is also the quickest to compile), then the web build's
+# checks. `--fast` builds and tests the optimised configuration instead (with the benchmarks)
+# and skips the web, for quick local runs. Warnings are errors in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -21,3 +21,6 @@ cmake --build build-check -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-check -j"$jobs" --output-on-failure --timeout 900
+
+# --- The web build (skipped by --fast): node checks against this desktop build, browser test ---
+bash scripts/web/test.sh "$PWD/build-check/app/velorra"
