@@ -4,6 +4,14 @@
 
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// True when the page's main pointer is a finger (a phone or tablet browser); false under node.
+EM_JS(int, browserPointerIsFinger, (),
+      { return typeof matchMedia != 'undefined' && matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+#endif
+
 namespace engine {
 
 namespace {
@@ -22,10 +30,19 @@ std::string schemeOf(const std::string& url) {
   }
   return scheme;
 }
+// The device this runs on. A browser counts as a phone when it is touched with fingers, and as a
+// desktop otherwise (keyboard prompts, fullscreen from the settings).
+PlatformKind currentKind() {
+#ifdef __EMSCRIPTEN__
+  return browserPointerIsFinger() ? PlatformKind::Phone : PlatformKind::Desktop;
+#else
+  return Platform::kindOf(SDL_GetPlatform());
+#endif
+}
 }  // namespace
 
 Platform::Platform(Log& log, std::string applicationId, Links links)
-    : kind(kindOf(SDL_GetPlatform())), log_(log), applicationId_(std::move(applicationId)), links_(links) {}
+    : kind(currentKind()), log_(log), applicationId_(std::move(applicationId)), links_(links) {}
 
 PlatformKind Platform::kindOf(const std::string& name) {
   for (const char* desktop : {"Windows", "Mac OS X", "Linux", "FreeBSD", "NetBSD", "OpenBSD"})

@@ -145,6 +145,9 @@ def phone(browser, out):
     page.wait_for(TIME_STOPPED, 5, "the pause")
     paused = page.state()
     check(game_controller(paused).get("isPaused") is True, "the pause button pauses the game")
+    hint = next((o for o in objects(paused, "Hint") if o["path"] == "HUD/PauseCanvas/Hint"), None)
+    check(hint is not None and hint["components"]["Text"]["text"] == hint["components"]["VLRTextByPlatform"]["mobileText"],
+          "a phone's pause hint speaks of tapping")
     page.touch("touchStart", {1: (jx, jy)})
     page.touch("touchMove", {1: (jx + 40, jy)})
     page.pause(0.6)
@@ -191,6 +194,9 @@ def desktop(browser, out):
     page.key("Escape", "Escape", 27)
     page.wait_for(TIME_RUNS, 5, "the game to go on after Escape")
     check(not game_controller(page.state()).get("isPaused"), "Escape again resumes")
+    hint = next((o for o in objects(page.state(), "Hint") if o["path"] == "HUD/PauseCanvas/Hint"), None)
+    text = hint["components"]["Text"]["text"] if hint else None
+    check(text is not None and "Esc" in text, "a desktop's pause hint names Esc (%r)" % text)
     return page
 
 
@@ -200,7 +206,8 @@ def main():
     browser = cdp.Browser(build)
     pages = []
     try:
-        for run in (phone, desktop):
+        # The desktop first: a tab once emulating a phone keeps its coarse pointer.
+        for run in (desktop, phone):
             try:
                 pages.append(run(browser, out))
             except Exception as e:  # a step that could not run fails the test and names itself
