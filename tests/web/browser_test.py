@@ -170,6 +170,13 @@ def phone(browser, out):
                   "the game after the reload")
     check(stored(page.state(), "Money") == 4321, "a reload keeps the stored progress (Money=%s)" %
           stored(page.state(), "Money"))
+
+    # Held upright, the page asks for the phone to be turned.
+    rotate = "getComputedStyle(document.getElementById('rotate')).display"
+    check(page.eval(rotate) == "none", "no turn hint while the phone is held sideways")
+    page.call("Emulation.setDeviceMetricsOverride", width=PHONE_H, height=PHONE_W, deviceScaleFactor=3, mobile=True)
+    page.wait_for(rotate + " == 'flex'", 5, "the hint to turn the phone")
+    page.screenshot(os.path.join(out, "phone-upright.png"))
     return page
 
 
