@@ -510,6 +510,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velorra_state() {
   text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();
 }
+
+// Writes the stored preferences now: the page calls it when it is hidden, since a phone may
+// close a hidden tab without another frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void velorra_flush() {
+  if (g_browserRun) g_browserRun->session().prefs().flush();
+}
 #endif
 
 int main(int argc, char** argv) {

@@ -94,6 +94,10 @@
   byId('fullscreen').addEventListener('click', goFullscreen);
   byId('fullscreen').addEventListener('touchend', goFullscreen, { passive: false });
   window.addEventListener('keydown', function (e) { if (!page.started && (e.key === 'Enter' || e.key === ' ')) start(e); });
+  // A hidden page may be closed without another frame: the game writes its progress at once.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && window.Module && Module['_velorra_flush']) Module['_velorra_flush']();
+  });
   // No page scrolling, pinch or double-tap zoom anywhere on the page.
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
