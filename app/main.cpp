@@ -338,6 +338,11 @@ EM_JS(void, notifyPageOfFrame, (), {
   if (Module.onGameFrame) Module.onGameFrame();
 });
 
+// Tells the page the game stopped on an error, which it shows.
+EM_JS(void, notifyPageOfStop, (const char* why), {
+  if (Module.onGameStopped) Module.onGameStopped(UTF8ToString(why));
+});
+
 // The run the page steps (set once it starts).
 WindowedRun* g_browserRun = nullptr;
 
@@ -351,6 +356,7 @@ void browserFrame(void* state) {
     run->finish();
   } catch (const std::exception& e) {
     run->log().error(std::string("velorra: ") + e.what());
+    notifyPageOfStop(e.what());
   }
   emscripten_cancel_main_loop();
 }

@@ -84,6 +84,7 @@
       page.storageProblem = text;
       showNotice('This browser does not keep saved progress: it is lost when the page closes.');
     },
+    onGameStopped: function (why) { showNotice('The game stopped: ' + why); },
     onAbort: function (what) { showNotice('The game stopped: ' + what); }
   };
 
