@@ -42,6 +42,10 @@ int RenderSystem::layerOf(const std::string& sortingLayer) {
 }
 
 void RenderSystem::render() {
+  if (drawOnlyScreenshots_ && screenshotPath_.empty()) {
+    keepUpWithoutDrawing();
+    return;
+  }
   drawFrame();
   if (!screenshotPath_.empty()) {
     lastScreenshotOk_ = target_.savePng(screenshotPath_);
@@ -51,23 +55,39 @@ void RenderSystem::render() {
   target_.present();
 }
 
-void RenderSystem::drawFrame() {
-  SDL_Renderer* r = target_.renderer();
-  int w = target_.pixelWidth(), h = target_.pixelHeight();
-  const SDL_Rect whole{0, 0, std::max(1, w), std::max(1, h)};
-  target_.clear({0, 0, 0, 255});
-
+Camera* RenderSystem::updateView() {
+  const SDL_Rect whole{0, 0, std::max(1, target_.pixelWidth()), std::max(1, target_.pixelHeight())};
   Camera* camera = Camera::main(world_);
   if (camera) {
     camera->viewport = whole;
     view_ = camera->viewFor(whole);
-    SDL_Color bg = toSdl(camera->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, nullptr);
   } else {
     view_ = View2D{};
     view_.pixelWidth = whole.w;
     view_.pixelHeight = whole.h;
+  }
+  return camera;
+}
+
+void RenderSystem::keepUpWithoutDrawing() {
+  // What a drawn frame would leave behind: the camera's viewport (world-to-screen answers)
+  // and the trails' points, so the next drawn frame is the one a run drawing every frame shows.
+  updateView();
+  const double now = world_.time.time;
+  if (auto* registry = world_.service<ActiveComponents>())
+    for (Drawable* d : registry->list<Drawable>())
+      if (d->drawableKind() == Drawable::Kind::Trail) static_cast<TrailRenderer&>(*d).record(now);
+}
+
+void RenderSystem::drawFrame() {
+  SDL_Renderer* r = target_.renderer();
+  int w = target_.pixelWidth(), h = target_.pixelHeight();
+  target_.clear({0, 0, 0, 255});
+
+  if (Camera* camera = updateView()) {
+    SDL_Color bg = toSdl(camera->backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, nullptr);
   }
   sprites_->setViewScale(view_.pixelsPerUnit());
 
