@@ -29,9 +29,26 @@ void SpriteBatch::begin(const View2D& view) {
   origin_ = view.worldToScreen({0.0f, 0.0f});
   items_.clear();
   vertices_.clear();
+  culled_ = 0;
+}
+
+template <std::size_t N>
+bool SpriteBatch::outsideView(const SDL_Vertex (&v)[N]) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (std::size_t i = 1; i < N; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  // Not-a-number corners compare false everywhere, so they count as outside and are dropped.
+  const bool inside = x1 >= 0.0f && y1 >= 0.0f && x0 <= float(view_.pixelWidth) && y0 <= float(view_.pixelHeight);
+  if (!inside) ++culled_;
+  return !inside;
 }
 
 void SpriteBatch::pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order) {
+  if (outsideView(v)) return;
   const uint32_t first = uint32_t(vertices_.size());
   // SDL's software renderer tears (and can crash) on textured triangles more than about a
   // thousand pixels or texels across, so large quads go as a grid of smaller ones. The quad is
@@ -71,6 +88,7 @@ void SpriteBatch::pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int l
 }
 
 void SpriteBatch::pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order) {
+  if (outsideView(v)) return;
   items_.push_back({layer, order, uint32_t(items_.size()), uint32_t(vertices_.size()), 3, texture});
   vertices_.insert(vertices_.end(), v, v + 3);
 }

@@ -59,8 +59,10 @@ class SpriteBatch {
   // SDL_RenderGeometry calls made (negative if one failed; logged).
   int end(SDL_Renderer* renderer);
 
-  // Items queued since begin().
+  // Items queued since begin(). Quads and triangles wholly outside the view are not queued:
+  // culledCount() says how many were dropped since begin().
   size_t size() const { return items_.size(); }
+  size_t culledCount() const { return culled_; }
   const View2D& view() const { return view_; }
 
  private:
@@ -75,6 +77,9 @@ class SpriteBatch {
 
   void pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order);
   void pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order);
+  // True (and counted) when the shape's bounding box misses the view's pixels.
+  template <std::size_t N>
+  bool outsideView(const SDL_Vertex (&v)[N]);
 
   Log& log_;
   View2D view_;
@@ -86,6 +91,7 @@ class SpriteBatch {
   std::vector<Item> items_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  size_t culled_ = 0;
 };
 
 }  // namespace engine

@@ -217,6 +217,33 @@ TEST_F(SpriteBatchTest, OneGeometryCallPerTextureRunAfterSorting) {
   EXPECT_EQ(draw(), 3);  // interleaved by layer: red | rect | red
 }
 
+TEST_F(SpriteBatchTest, ShapesOutsideTheViewAreNotSubmittedAndComeBackWhenTheyReturn) {
+  // The view is 320x180 pixels at 50 per unit around (0, 0): x within +-3.2, y within +-1.8.
+  struct Case {
+    const char* where;
+    glm::vec2 position;
+    bool submitted;
+  };
+  const Case cases[] = {
+      {"in the middle", {0, 0}, true},
+      {"gone off the left", {-4.0f, 0}, false},
+      {"one edge still inside", {-3.6f, 0}, true},  // a 1-unit sprite reaches to x = -3.1
+      {"above the top", {0, 2.4f}, false},
+      {"back in view", {1, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    batch.begin(view);
+    SpriteInstance at;
+    at.position = c.position;
+    batch.drawSprite(library->sprite("red"), at);
+    batch.drawTriangle(c.position, c.position + glm::vec2(0.4f, 0), c.position + glm::vec2(0, 0.4f), {0, 255, 0, 255});
+    EXPECT_EQ(batch.size(), c.submitted ? 2u : 0u);
+    EXPECT_EQ(batch.culledCount(), c.submitted ? 0u : 2u);
+    EXPECT_EQ(draw(), c.submitted ? 2 : 0);
+  }
+}
+
 TEST_F(SpriteBatchTest, TrianglesAndScreenQuadsUseTheirOwnCoordinates) {
   batch.begin(view);
   // World triangle with its right angle at (1, 1): covers screen pixel (215, 35).
