@@ -26,6 +26,11 @@ Color lerp(const Color& a, const Color& b, float t) {
 
 RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def)
     : world_(world), target_(target), def_(def), batch_(world.log) {
+  // Software drawing fills geometry pixel by pixel; its rectangle copies are far cheaper.
+  SDL_RendererInfo info;
+  const bool software = !target.renderer() || SDL_GetRendererInfo(target.renderer(), &info) != 0 ||
+                        (info.flags & SDL_RENDERER_ACCELERATED) == 0;
+  batch_.setRectangleCopies(software);
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer(), world.log);
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
@@ -91,6 +96,7 @@ void RenderSystem::drawFrame() {
   }
   sprites_->setViewScale(view_.pixelsPerUnit());
 
+  const long callsBefore = batch_.totalDrawCalls();
   batch_.begin(view_);
   double now = world_.time.time;
   if (auto* registry = world_.service<ActiveComponents>()) {
@@ -108,9 +114,11 @@ void RenderSystem::drawFrame() {
       }
     }
   }
+  lastFrameCulled_ = batch_.culledCount();
   batch_.end(r);
 
   for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(*this, w, h);
+  lastFrameCalls_ = batch_.totalDrawCalls() - callsBefore;
   ++frames_;
 }
 

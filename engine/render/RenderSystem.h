@@ -58,6 +58,10 @@ class RenderSystem final : public Subsystem {
   const View2D& view() const { return view_; }
   // Frames drawn so far.
   long framesDrawn() const { return frames_; }
+  // SDL draw calls of the last drawn frame (world and overlays), and the world's shapes left
+  // out because they were outside the view.
+  long lastFrameDrawCalls() const { return lastFrameCalls_; }
+  std::size_t lastFrameCulled() const { return lastFrameCulled_; }
 
  private:
   int layerOf(const std::string& sortingLayer);
@@ -79,6 +83,8 @@ class RenderSystem final : public Subsystem {
   bool lastScreenshotOk_ = true;
   bool drawOnlyScreenshots_ = false;
   long frames_ = 0;
+  long lastFrameCalls_ = 0;
+  std::size_t lastFrameCulled_ = 0;
   ServiceRegistration registration_;
 };
 
