@@ -37,8 +37,11 @@ struct ShelfPacker {
     *at = {x, y};
     x += w;
     rowHeight = std::max(rowHeight, h);
+    usedWidth = std::max(usedWidth, x);
     return true;
   }
+  int usedWidth = 0;
+  int usedHeight() const { return y + rowHeight; }
 };
 
 }  // namespace
@@ -196,18 +199,14 @@ void SpriteLibrary::rebuild() {
     entry.sprite.source = source;
     entry.sprite.isPlaceholder = false;
   };
-  // Pages are filled one after another; a page is uploaded once it is full or the last.
-  SurfacePtr page;
-  std::vector<std::pair<Entry*, SDL_Rect>> onPage;
-  ShelfPacker packer{pageSide_};
-  auto flush = [&] {
-    if (!page) return;
-    std::shared_ptr<Texture> texture = upload(page.get());
-    for (auto& [entry, rect] : onPage) give(*entry, texture, rect);
-    page.reset();
-    onPage.clear();
-    packer = ShelfPacker{pageSide_};
+  // Places first, then each page is made at the size its sprites use (the last is seldom full).
+  struct Placed {
+    Raster* raster;
+    SDL_Rect rect;
   };
+  std::vector<std::vector<Placed>> pages;
+  std::vector<SDL_Point> pageSizes;
+  ShelfPacker packer{pageSide_};
   for (Raster& r : rasters) {
     const int w = r.pixels->w + 2 * kGutter, h = r.pixels->h + 2 * kGutter;
     if (w > pageSide_ || h > pageSide_) {
@@ -215,23 +214,27 @@ void SpriteLibrary::rebuild() {
       continue;
     }
     SDL_Point at{0, 0};
-    if (!page || !packer.place(w, h, &at)) {
-      flush();
-      page.reset(SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, SDL_PIXELFORMAT_ARGB8888));
-      if (!page) {
-        log_.error(std::string("sprites: cannot make an atlas page: ") + SDL_GetError());
-        give(*r.entry, upload(r.pixels.get()), SDL_Rect{0, 0, r.pixels->w, r.pixels->h});
-        continue;
-      }
-      SDL_FillRect(page.get(), nullptr, 0);
+    if (pages.empty() || !packer.place(w, h, &at)) {
+      packer = ShelfPacker{pageSide_};
       packer.place(w, h, &at);
+      pages.emplace_back();
+      pageSizes.push_back({0, 0});
     }
-    SDL_Rect dest{at.x + kGutter, at.y + kGutter, r.pixels->w, r.pixels->h};
-    SDL_SetSurfaceBlendMode(r.pixels.get(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(r.pixels.get(), nullptr, page.get(), &dest);
-    onPage.emplace_back(r.entry, dest);
+    pages.back().push_back({&r, SDL_Rect{at.x + kGutter, at.y + kGutter, r.pixels->w, r.pixels->h}});
+    pageSizes.back() = {packer.usedWidth, packer.usedHeight()};
   }
-  flush();
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SurfacePtr page(SDL_CreateRGBSurfaceWithFormat(0, pageSizes[p].x, pageSizes[p].y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!page) log_.error(std::string("sprites: cannot make an atlas page: ") + SDL_GetError());
+    if (page) SDL_FillRect(page.get(), nullptr, 0);
+    for (Placed& placed : pages[p]) {
+      SDL_SetSurfaceBlendMode(placed.raster->pixels.get(), SDL_BLENDMODE_NONE);
+      if (page) SDL_BlitSurface(placed.raster->pixels.get(), nullptr, page.get(), &placed.rect);
+      placed.raster->pixels.reset();  // its pixels are on the page now
+    }
+    std::shared_ptr<Texture> texture = page ? upload(page.get()) : nullptr;
+    for (Placed& placed : pages[p]) give(*placed.raster->entry, texture, placed.rect);
+  }
 }
 
 std::size_t SpriteLibrary::textureCount() const {
