@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/io/UserFolders.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/Registry.h"
@@ -56,6 +57,10 @@ bool GameSession::open(const Options& options, std::string* error) {
 
   audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());
   services_.push_back(world_.provide<engine::AudioMixer>(*audio_));
+  // A window plays sounds, so it keeps them in the user's cache folder unless told otherwise.
+  std::string cache = options.cacheFolder;
+  if (cache.empty() && options.audio) cache = engine::UserFolders::cache(world_.project.applicationId);
+  if (!cache.empty()) audio_->library().setCacheDirectory((fs::path(cache) / "sounds").string());
   if (options.audio) audio_->open();
   settings_.load(folder);
   services_.push_back(world_.provide<PlayerSettings>(settings_));

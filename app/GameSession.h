@@ -35,6 +35,8 @@ class GameSession {
     engine::Log::Severity echoLevel = engine::Log::Severity::Info;
     // Open the sound output (windowed runs); headless runs stay silent and deterministic.
     bool audio = false;
+    // Where synthesised sounds are kept between starts; empty: nowhere (made again each start).
+    std::string cacheFolder;
     // Open links in the system's browser (windowed runs); otherwise they are only recorded.
     bool openLinks = false;
   };

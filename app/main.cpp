@@ -31,7 +31,7 @@ namespace {
 
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
-  std::string scene, prefs, input, dump, content, screenshot;
+  std::string scene, prefs, input, dump, content, screenshot, cache;
   long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
@@ -94,6 +94,8 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
       addValue(app, "--input", a.input, "FILE  input timeline (JSON) for headless runs"),
       addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
       addValue(app, "--content", a.content, "DIR  content folder"),
+      addValue(app, "--cache", a.cache,
+               "DIR  folder of sounds kept between starts (window default: the user's cache folder)"),
       addValue(app, "--screenshot", a.screenshot,
                "FILE  save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)"),
       addValue(app, "--screenshot-every", texts.screenshotEvery, "N  save every Nth frame"),
@@ -389,6 +391,7 @@ int runHeadless(const Args& a, GameSession& session) {
       return 1;
     }
     session.graphics()->debugView().enabled = a.debugView;
+    session.graphics()->renderer().setDrawOnlyScreenshots(true);
   } else {
     session.openAnimationOnly();
   }
@@ -462,6 +465,7 @@ int startAndRun(const Args& a, const char* argv0) {
   options.echoLog = !a.check;
   // Windowed play has sound; headless runs stay silent so they repeat exactly.
   options.audio = windowed;
+  options.cacheFolder = a.cache;
   options.openLinks = windowed;
   std::string error;
   if (!session.open(options, &error)) {

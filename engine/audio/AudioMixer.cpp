@@ -12,7 +12,12 @@ AudioMixer::AudioMixer(World& world, std::string soundsDirectory)
 
 AudioMixer::~AudioMixer() { close(); }
 
-bool AudioMixer::open() { return device_.open(); }
+bool AudioMixer::open() {
+  const bool opened = device_.open();
+  // Clips will be played from now on: synthesise them before they are first needed.
+  if (device_.isOpen()) library_.setPrefetch(true);
+  return opened;
+}
 
 void AudioMixer::close() {
   mixer_.stopAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@ namespace engine {
 
 // A sound held in memory as interleaved 16-bit stereo frames at 44100 Hz, the format the
 // audio device is opened with. Copies share the samples; the mixer's chunk is made on first
-// use while a device is open and freed with the last copy.
+// use while a device is open and freed with the last copy. A clip may be made later: its
+// length is known at once, its samples are made by the first call that needs them (or by
+// prepare() on a worker thread), once.
 class SoundClip {
  public:
   static constexpr int kSampleRate = 44100;
@@ -21,6 +24,16 @@ class SoundClip {
 
   // Wraps interleaved stereo frames; an odd count drops the last value.
   SoundClip(std::string name, std::vector<int16_t> interleaved);
+
+  // A clip of `frames` stereo frames whose samples `make` returns when first needed; `make`
+  // may run on another thread (prepare) and must return exactly that many frames, or the
+  // clip is silent.
+  SoundClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make);
+
+  // Makes the samples now if they are not made yet; safe from any thread.
+  void prepare() const;
+  // True once the samples exist (an eager clip, or a made one).
+  bool isPrepared() const;
 
   // Name the clip was loaded under, for messages.
   const std::string& name() const;

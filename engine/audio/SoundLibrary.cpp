@@ -6,20 +6,138 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-SoundLibrary::SoundLibrary(std::string directory, Log& log) : directory_(std::move(directory)), log_(log) {}
+namespace {
+
+// Bumped whenever the synthesiser's output changes, so old cached samples are not reused.
+constexpr const char* kSynthVersion = "synth-1";
+constexpr char kCacheMagic[8] = {'V', 'L', 'R', 'P', 'C', 'M', '0', '1'};
+
+std::string cacheKey(const std::string& recipeText) {
+  // FNV-1a over the synthesiser's version and the recipe's text.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const std::string& text) {
+    for (unsigned char c : text) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+  };
+  mix(kSynthVersion);
+  mix(recipeText);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// The cached samples of `frames` frames, or empty when the file is missing or not exactly that.
+std::vector<int16_t> readCached(const std::string& path, int64_t frames) {
+  std::vector<int16_t> out;
+  const std::size_t bytes = sizeof kCacheMagic + sizeof(int64_t) + static_cast<std::size_t>(frames) * 4;
+  std::string text;
+  if (RegularFile::read(path, bytes, &text, nullptr) != RegularFile::Result::Read || text.size() != bytes) return out;
+  int64_t stored = 0;
+  std::memcpy(&stored, text.data() + sizeof kCacheMagic, sizeof stored);
+  if (std::memcmp(text.data(), kCacheMagic, sizeof kCacheMagic) != 0 || stored != frames) return out;
+  out.resize(static_cast<std::size_t>(frames) * 2);
+  std::memcpy(out.data(), text.data() + sizeof kCacheMagic + sizeof stored, out.size() * sizeof(int16_t));
+  return out;
+}
+
+// Written to a file of its own and renamed into place, so a reader never sees half a file.
+void writeCached(const std::string& path, const std::vector<int16_t>& pcm) {
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    const int64_t frames = static_cast<int64_t>(pcm.size() / 2);
+    out.write(kCacheMagic, sizeof kCacheMagic);
+    out.write(reinterpret_cast<const char*>(&frames), sizeof frames);
+    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
+    if (!out.flush()) {
+      out.close();
+      std::remove(tmp.c_str());
+      return;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) fs::remove(tmp, ec);
+}
+
+}  // namespace
+
+void SoundLibrary::Stats::error(const std::string& text) {
+  std::lock_guard<std::mutex> lock(logMutex);
+  if (log) log->error(text);
+}
+
+SoundLibrary::SoundLibrary(std::string directory, Log& log)
+    : directory_(std::move(directory)), log_(log), stats_(std::make_shared<Stats>()) {
+  stats_->log = &log_;
+}
+
+SoundLibrary::~SoundLibrary() {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  queueReady_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  std::lock_guard<std::mutex> lock(stats_->logMutex);
+  stats_->log = nullptr;
+}
+
+void SoundLibrary::setPrefetch(bool on) {
+  prefetch_ = on;
+  if (!on) return;
+  for (auto& [name, clip] : clips_)
+    if (!clip.isPrepared()) queueForWorker(clip);
+}
+
+void SoundLibrary::setCacheDirectory(std::string folder) { cacheDirectory_ = std::move(folder); }
+
+void SoundLibrary::queueForWorker(const SoundClip& clip) {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(clip);
+    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+  }
+  queueReady_.notify_one();
+}
+
+void SoundLibrary::workerLoop() {
+  for (;;) {
+    SoundClip clip;
+    {
+      std::unique_lock<std::mutex> lock(queueMutex_);
+      queueReady_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      clip = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    clip.prepare();
+  }
+}
 
 SoundClip SoundLibrary::load(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   SoundClip clip = loadUncached(name);
   clips_[name] = clip;
+  if (prefetch_ && !clip.isPrepared()) queueForWorker(clip);
   return clip;
 }
 
@@ -65,19 +183,43 @@ SoundClip SoundLibrary::loadUncached(const std::string& name) {
 }
 
 SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& name) {
-  SoundRecipe recipe;
+  auto recipe = std::make_shared<SoundRecipe>();
   RecipeError error;
-  if (!SoundRecipeParser::parseFile(path, recipe, error)) {
+  if (!SoundRecipeParser::parseFile(path, *recipe, error)) {
     log_.error("audio: " + error.message());
     return {};
   }
-  // A clip that cannot be made stays silent: it is cached like any other, so it is reported once.
-  try {
-    return SoundClip(name, SoundSynth::render(recipe));
-  } catch (const std::exception& e) {
-    log_.error("audio: " + path + ": cannot render the recipe: " + e.what());
-    return {};
+  const int64_t frames = SoundSynth::frameCount(*recipe);
+  std::string cacheFile;
+  if (!cacheDirectory_.empty()) {
+    std::string text;
+    if (RegularFile::read(path, SoundRecipeParser::kMaxFileBytes, &text, nullptr) == RegularFile::Result::Read)
+      cacheFile = (fs::path(cacheDirectory_) / (cacheKey(text) + ".pcm")).string();
   }
+  // A clip that cannot be made stays silent: it is cached like any other, so it is reported once.
+  auto make = [recipe, path, cacheFile, frames, stats = stats_]() -> std::vector<int16_t> {
+    if (!cacheFile.empty()) {
+      std::vector<int16_t> cached = readCached(cacheFile, frames);
+      if (!cached.empty()) {
+        ++stats->cacheReads;
+        return cached;
+      }
+    }
+    try {
+      std::vector<int16_t> pcm = SoundSynth::render(*recipe);
+      ++stats->synthesised;
+      if (!cacheFile.empty()) {
+        std::error_code ec;
+        fs::create_directories(fs::path(cacheFile).parent_path(), ec);
+        if (!ec) writeCached(cacheFile, pcm);
+      }
+      return pcm;
+    } catch (const std::exception& e) {
+      stats->error("audio: " + path + ": cannot render the recipe: " + e.what());
+      return {};
+    }
+  };
+  return SoundClip(name, frames, std::move(make));
 }
 
 SoundClip SoundLibrary::loadAudioFile(const std::string& path, const std::string& name) {

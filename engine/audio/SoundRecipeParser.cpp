@@ -392,7 +392,6 @@ bool SoundRecipeParser::parse(std::string_view text, const std::string& file, So
 
 bool SoundRecipeParser::parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error) {
   // Recipes are a few hundred bytes; a larger file (or a FIFO or device) is refused unread.
-  constexpr std::size_t kMaxFileBytes = 1u << 20;
   std::string text, problem;
   RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &text, &problem);
   if (read != RegularFile::Result::Read) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ class SoundRecipeParser {
  public:
   static constexpr float kMaxSeconds = 60.0f;
   static constexpr long kMaxSoundings = 100000;
+  // A recipe file larger than this is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
   // Parses recipe text. `file` only names the source in errors. On failure returns false,
   // fills `error` and leaves `recipe` unspecified.

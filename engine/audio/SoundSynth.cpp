@@ -268,6 +268,8 @@ void postProcess(const SoundRecipe& r, std::vector<float>& channel) {
 
 }  // namespace
 
+int64_t SoundSynth::frameCount(const SoundRecipe& recipe) { return totalFrames(recipe, collectEvents(recipe)); }
+
 float SoundSynth::lengthSeconds(const SoundRecipe& recipe) {
   return static_cast<float>(totalFrames(recipe, collectEvents(recipe))) / kSampleRate;
 }

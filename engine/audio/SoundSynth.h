@@ -16,6 +16,9 @@ class SoundSynth {
   // Renders interleaved left/right frames.
   static std::vector<int16_t> render(const SoundRecipe& recipe);
 
+  // Stereo frames render() returns, known without rendering.
+  static int64_t frameCount(const SoundRecipe& recipe);
+
   // Length of the rendered sound in seconds.
   static float lengthSeconds(const SoundRecipe& recipe);
 };

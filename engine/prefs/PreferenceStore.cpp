@@ -1,6 +1,5 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/io/UserFolders.h"
 #include "engine/prefs/BrowserStorage.h"
 #include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/StoreLock.h"
@@ -391,24 +391,7 @@ uint64_t PreferenceStore::diskWrites() const { return diskWrites_; }
 std::string PreferenceStore::defaultFolder(const std::string& appId) {
   // In a browser only the page's persistent storage outlives a reload.
   if (const char* browser = BrowserStorage::folder()) return std::string(browser) + "/" + appId;
-  // Relative XDG paths are to be ignored, by that variable's own rules.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/" + appId;
-  std::string home;
-  const char* homeVariable = std::getenv("HOME");
-  if (homeVariable && homeVariable[0] != '\0') {
-    home = homeVariable;
-  } else {
-    struct passwd entry;
-    struct passwd* result = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &result) == 0 && result && result->pw_dir &&
-        result->pw_dir[0] != '\0') {
-      home = result->pw_dir;
-    }
-  }
-  if (home.empty()) return std::string();
-  return home + "/.local/share/" + appId;
+  return UserFolders::data(appId);
 }
 
 }  // namespace engine

@@ -95,6 +95,7 @@ void ActiveComponents::add(std::type_index kind, Component& c) {
   }
   list.slots.emplace(&c, list.items.size());
   list.items.push_back(&c);
+  ++list.changes;
 }
 
 void ActiveComponents::remove(std::type_index kind, Component& c) {
@@ -107,6 +108,7 @@ void ActiveComponents::remove(std::type_index kind, Component& c) {
   list.items[slot->second] = nullptr;
   list.slots.erase(slot);
   list.hasHoles = true;
+  ++list.changes;
 }
 
 const std::vector<Component*>& ActiveComponents::ordered(KindList& list) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,12 @@ class ActiveComponents final {
     for (Component* c : items) out.push_back(static_cast<T*>(c));
     return out;
   }
+  // How often the list of kind T has changed (a join or a leave): equal counts, same list.
+  template <class T>
+  uint64_t changesOf() const {
+    auto it = lists_.find(typeid(T));
+    return it == lists_.end() ? 0 : it->second.changes;
+  }
   // Whether `c` is in the list of kind T.
   template <class T>
   bool contains(const T& c) const {
@@ -59,6 +66,7 @@ class ActiveComponents final {
     std::unordered_map<const Component*, std::size_t> slots;
     bool hasHoles = false;
     bool sorted = true;
+    uint64_t changes = 0;
   };
   void add(std::type_index kind, Component& c);
   void remove(std::type_index kind, Component& c);

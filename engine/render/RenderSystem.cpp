@@ -26,6 +26,11 @@ Color lerp(const Color& a, const Color& b, float t) {
 
 RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSystemDef& def)
     : world_(world), target_(target), def_(def), batch_(world.log) {
+  // Software drawing fills geometry pixel by pixel; its rectangle copies are far cheaper.
+  SDL_RendererInfo info;
+  const bool software = !target.renderer() || SDL_GetRendererInfo(target.renderer(), &info) != 0 ||
+                        (info.flags & SDL_RENDERER_ACCELERATED) == 0;
+  batch_.setRectangleCopies(software);
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer(), world.log);
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
@@ -42,6 +47,10 @@ int RenderSystem::layerOf(const std::string& sortingLayer) {
 }
 
 void RenderSystem::render() {
+  if (drawOnlyScreenshots_ && screenshotPath_.empty()) {
+    keepUpWithoutDrawing();
+    return;
+  }
   drawFrame();
   if (!screenshotPath_.empty()) {
     lastScreenshotOk_ = target_.savePng(screenshotPath_);
@@ -51,26 +60,43 @@ void RenderSystem::render() {
   target_.present();
 }
 
-void RenderSystem::drawFrame() {
-  SDL_Renderer* r = target_.renderer();
-  int w = target_.pixelWidth(), h = target_.pixelHeight();
-  const SDL_Rect whole{0, 0, std::max(1, w), std::max(1, h)};
-  target_.clear({0, 0, 0, 255});
-
+Camera* RenderSystem::updateView() {
+  const SDL_Rect whole{0, 0, std::max(1, target_.pixelWidth()), std::max(1, target_.pixelHeight())};
   Camera* camera = Camera::main(world_);
   if (camera) {
     camera->viewport = whole;
     view_ = camera->viewFor(whole);
-    SDL_Color bg = toSdl(camera->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, nullptr);
   } else {
     view_ = View2D{};
     view_.pixelWidth = whole.w;
     view_.pixelHeight = whole.h;
   }
+  return camera;
+}
+
+void RenderSystem::keepUpWithoutDrawing() {
+  // What a drawn frame would leave behind: the camera's viewport (world-to-screen answers)
+  // and the trails' points, so the next drawn frame is the one a run drawing every frame shows.
+  updateView();
+  const double now = world_.time.time;
+  if (auto* registry = world_.service<ActiveComponents>())
+    for (Drawable* d : registry->list<Drawable>())
+      if (d->drawableKind() == Drawable::Kind::Trail) static_cast<TrailRenderer&>(*d).record(now);
+}
+
+void RenderSystem::drawFrame() {
+  SDL_Renderer* r = target_.renderer();
+  int w = target_.pixelWidth(), h = target_.pixelHeight();
+  target_.clear({0, 0, 0, 255});
+
+  if (Camera* camera = updateView()) {
+    SDL_Color bg = toSdl(camera->backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, nullptr);
+  }
   sprites_->setViewScale(view_.pixelsPerUnit());
 
+  const long callsBefore = batch_.totalDrawCalls();
   batch_.begin(view_);
   double now = world_.time.time;
   if (auto* registry = world_.service<ActiveComponents>()) {
@@ -88,9 +114,11 @@ void RenderSystem::drawFrame() {
       }
     }
   }
+  lastFrameCulled_ = batch_.culledCount();
   batch_.end(r);
 
   for (RenderOverlay* overlay : overlays_) overlay->drawOverlay(*this, w, h);
+  lastFrameCalls_ = batch_.totalDrawCalls() - callsBefore;
   ++frames_;
 }
 

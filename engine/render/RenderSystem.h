@@ -17,6 +17,7 @@ class RenderOverlay;
 class SpriteRenderer;
 class TrailRenderer;
 class ParticleSystem;
+class Camera;
 
 // Creation settings of the renderer.
 struct RenderSystemDef {
@@ -38,6 +39,10 @@ class RenderSystem final : public Subsystem {
   // Draws the current state without showing it (tests read the pixels afterwards).
   void drawFrame();
 
+  // Draws only the frames a screenshot is requested for (headless runs that save pictures);
+  // the frames between keep the view and trails up to date, so the pictures are the same.
+  void setDrawOnlyScreenshots(bool on) { drawOnlyScreenshots_ = on; }
+
   // The next frame drawn is also written to `path` as PNG.
   void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
   // False when the last screenshot could not be written (logged).
@@ -53,9 +58,16 @@ class RenderSystem final : public Subsystem {
   const View2D& view() const { return view_; }
   // Frames drawn so far.
   long framesDrawn() const { return frames_; }
+  // SDL draw calls of the last drawn frame (world and overlays), and the world's shapes left
+  // out because they were outside the view.
+  long lastFrameDrawCalls() const { return lastFrameCalls_; }
+  std::size_t lastFrameCulled() const { return lastFrameCulled_; }
 
  private:
   int layerOf(const std::string& sortingLayer);
+  // Sets the main camera's viewport to the whole output and view_ from it; the camera or null.
+  Camera* updateView();
+  void keepUpWithoutDrawing();
   void drawSprite(SpriteRenderer& r);
   void drawTrail(TrailRenderer& t, double now);
   void drawParticles(ParticleSystem& p);
@@ -69,7 +81,10 @@ class RenderSystem final : public Subsystem {
   std::vector<RenderOverlay*> overlays_;
   std::string screenshotPath_;
   bool lastScreenshotOk_ = true;
+  bool drawOnlyScreenshots_ = false;
   long frames_ = 0;
+  long lastFrameCalls_ = 0;
+  std::size_t lastFrameCulled_ = 0;
   ServiceRegistration registration_;
 };
 

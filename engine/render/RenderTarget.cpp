@@ -27,12 +27,17 @@ std::unique_ptr<RenderTarget> RenderTarget::createWindow(Log& log, const RenderT
   target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!target->renderer_) {
     log.warning(std::string("RenderTarget: no accelerated renderer (") + SDL_GetError() + "), using software");
-    target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_SOFTWARE);
+    target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
   }
   if (!target->renderer_) {
     log.error(std::string("RenderTarget: cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(target->renderer_, &info) == 0)
+    log.info(std::string("RenderTarget: drawing with the ") + (info.name ? info.name : "unknown") + " renderer (" +
+             ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") +
+             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync") + ")");
   SDL_SetRenderDrawBlendMode(target->renderer_, SDL_BLENDMODE_BLEND);
   return target;
 }

@@ -29,9 +29,64 @@ void SpriteBatch::begin(const View2D& view) {
   origin_ = view.worldToScreen({0.0f, 0.0f});
   items_.clear();
   vertices_.clear();
+  copies_.clear();
+  culled_ = 0;
+}
+
+template <std::size_t N>
+bool SpriteBatch::outsideView(const SDL_Vertex (&v)[N]) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (std::size_t i = 1; i < N; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  // Not-a-number corners compare false everywhere, so they count as outside and are dropped.
+  const bool inside = x1 >= 0.0f && y1 >= 0.0f && x0 <= float(view_.pixelWidth) && y0 <= float(view_.pixelHeight);
+  if (!inside) ++culled_;
+  return !inside;
+}
+
+bool SpriteBatch::pushCopy(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order) {
+  // Corners bottom-left, bottom-right, top-right, top-left on screen, texture upright and one
+  // colour: what a rectangle copy draws the same.
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  const SDL_Vertex &bl = v[0], &br = v[1], &tr = v[2], &tl = v[3];
+  if (!same(bl.position.y, br.position.y) || !same(tl.position.y, tr.position.y) ||
+      !same(bl.position.x, tl.position.x) || !same(br.position.x, tr.position.x))
+    return false;
+  if (!(br.position.x > bl.position.x) || !(bl.position.y > tl.position.y)) return false;
+  if (!same(bl.tex_coord.x, tl.tex_coord.x) || !same(br.tex_coord.x, tr.tex_coord.x) ||
+      !same(bl.tex_coord.y, br.tex_coord.y) || !same(tl.tex_coord.y, tr.tex_coord.y))
+    return false;
+  if (!(br.tex_coord.x > bl.tex_coord.x) || !(bl.tex_coord.y > tl.tex_coord.y)) return false;
+  for (const SDL_Vertex& c : v)
+    if (c.color.r != bl.color.r || c.color.g != bl.color.g || c.color.b != bl.color.b || c.color.a != bl.color.a)
+      return false;
+  Copy copy;
+  // Edges on whole pixels, as geometry covers the pixels whose centres it holds (SDL's own
+  // copy would cut the fractions off instead).
+  const float x0 = std::round(tl.position.x), y0 = std::round(tl.position.y);
+  const float x1 = std::round(br.position.x), y1 = std::round(bl.position.y);
+  if (!(x1 > x0) || !(y1 > y0)) return true;  // covers no pixel centre: nothing to draw
+  copy.dest = {x0, y0, x1 - x0, y1 - y0};
+  copy.color = bl.color;
+  if (texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int x0 = int(std::lround(tl.tex_coord.x * float(tw))), y0 = int(std::lround(tl.tex_coord.y * float(th)));
+    const int x1 = int(std::lround(br.tex_coord.x * float(tw))), y1 = int(std::lround(br.tex_coord.y * float(th)));
+    copy.source = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  }
+  items_.push_back({layer, order, uint32_t(items_.size()), uint32_t(copies_.size()), 0, texture});
+  copies_.push_back(copy);
+  return true;
 }
 
 void SpriteBatch::pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order) {
+  if (outsideView(v)) return;
+  if (rectangleCopies_ && pushCopy(texture, v, layer, order)) return;
   const uint32_t first = uint32_t(vertices_.size());
   // SDL's software renderer tears (and can crash) on textured triangles more than about a
   // thousand pixels or texels across, so large quads go as a grid of smaller ones. The quad is
@@ -71,6 +126,7 @@ void SpriteBatch::pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int l
 }
 
 void SpriteBatch::pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order) {
+  if (outsideView(v)) return;
   items_.push_back({layer, order, uint32_t(items_.size()), uint32_t(vertices_.size()), 3, texture});
   vertices_.insert(vertices_.end(), v, v + 3);
 }
@@ -160,6 +216,7 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     log_.error("SpriteBatch: end() without a renderer; " + std::to_string(items_.size()) + " items dropped");
     items_.clear();
     vertices_.clear();
+    copies_.clear();
     return -1;
   }
   // Most frames arrive already in order; skip the sort then.
@@ -170,10 +227,16 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
   bool failed = false;
   size_t i = 0;
   while (i < items_.size()) {
+    if (items_[i].vertexCount == 0) {
+      if (!drawCopy(renderer, items_[i])) failed = true;
+      ++calls;
+      ++i;
+      continue;
+    }
     SDL_Texture* texture = items_[i].texture;
     indices_.clear();
     // Indices point into the shared vertex array, so no vertex is copied here.
-    for (; i < items_.size() && items_[i].texture == texture; ++i) {
+    for (; i < items_.size() && items_[i].texture == texture && items_[i].vertexCount != 0; ++i) {
       const int f = int(items_[i].firstVertex);
       if (items_[i].vertexCount == 3) {
         indices_.insert(indices_.end(), {f, f + 1, f + 2});
@@ -191,7 +254,29 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
   }
   items_.clear();
   vertices_.clear();
+  copies_.clear();
+  totalCalls_ += calls;
   return failed ? -1 : calls;
+}
+
+bool SpriteBatch::drawCopy(SDL_Renderer* renderer, const Item& item) {
+  const Copy& c = copies_[item.firstVertex];
+  int result = 0;
+  if (item.texture) {
+    SDL_SetTextureColorMod(item.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(item.texture, c.color.a);
+    // Nearest texels, as the software geometry path samples them. The renderer reads the mode
+    // when it runs its queue, so it stays set; geometry does not use it.
+    SDL_SetTextureScaleMode(item.texture, SDL_ScaleModeNearest);
+    result = SDL_RenderCopyF(renderer, item.texture, &c.source, &c.dest);
+    SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(item.texture, 255);
+  } else {
+    SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+    result = SDL_RenderFillRectF(renderer, &c.dest);
+  }
+  if (result != 0) log_.error(std::string("SpriteBatch: rectangle copy failed: ") + SDL_GetError());
+  return result == 0;
 }
 
 }  // namespace engine

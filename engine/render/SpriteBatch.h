@@ -55,12 +55,21 @@ class SpriteBatch {
   // A plain coloured triangle in screen pixels.
   void drawScreenTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color colour, int layer = 0, int order = 0);
 
-  // Sorts and draws everything queued, then empties the queue. Returns the number of
-  // SDL_RenderGeometry calls made (negative if one failed; logged).
+  // Upright, unflipped quads of one colour go as SDL rectangle copies instead of geometry:
+  // on the software renderer a copy is many times cheaper to fill, and the picture is the
+  // same. Accelerated renderers keep geometry, one call per texture run.
+  void setRectangleCopies(bool on) { rectangleCopies_ = on; }
+
+  // Sorts and draws everything queued, then empties the queue. Returns the number of SDL
+  // draw calls made, geometry and copies (negative if one failed; logged).
   int end(SDL_Renderer* renderer);
 
-  // Items queued since begin().
+  // Items queued since begin(). Quads and triangles wholly outside the view are not queued:
+  // culledCount() says how many were dropped since begin().
   size_t size() const { return items_.size(); }
+  size_t culledCount() const { return culled_; }
+  // SDL draw calls made by every end() so far (frame statistics).
+  long totalDrawCalls() const { return totalCalls_; }
   const View2D& view() const { return view_; }
 
  private:
@@ -68,13 +77,23 @@ class SpriteBatch {
     int layer;
     int order;
     uint32_t sequence;
-    uint32_t firstVertex;
-    uint32_t vertexCount;  // 3 (a triangle) or 4 per quad (large quads are split)
+    uint32_t firstVertex;  // or, for a copy, its index in copies_
+    uint32_t vertexCount;  // 3 (a triangle), 4 per quad (large quads are split), 0 for a copy
     SDL_Texture* texture;
   };
+  struct Copy {
+    SDL_Rect source{0, 0, 0, 0};
+    SDL_FRect dest{0, 0, 0, 0};
+    SDL_Color color{255, 255, 255, 255};
+  };
+  bool pushCopy(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order);
+  bool drawCopy(SDL_Renderer* renderer, const Item& item);
 
   void pushQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order);
   void pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], int layer, int order);
+  // True (and counted) when the shape's bounding box misses the view's pixels.
+  template <std::size_t N>
+  bool outsideView(const SDL_Vertex (&v)[N]);
 
   Log& log_;
   View2D view_;
@@ -86,6 +105,10 @@ class SpriteBatch {
   std::vector<Item> items_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<Copy> copies_;
+  size_t culled_ = 0;
+  bool rectangleCopies_ = false;
+  long totalCalls_ = 0;
 };
 
 }  // namespace engine

@@ -13,8 +13,45 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int kGutter = 1;  // transparent pixels around each packed sprite: no bleeding when filtered
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Rows of sprites, tallest first: simple, and close to tight for sprites of similar heights.
+struct ShelfPacker {
+  int side;
+  int x = 0, y = 0, rowHeight = 0;
+  bool place(int w, int h, SDL_Point* at) {
+    if (w > side || h > side) return false;
+    if (x + w > side) {
+      y += rowHeight;
+      x = 0;
+      rowHeight = 0;
+    }
+    if (y + h > side) return false;
+    *at = {x, y};
+    x += w;
+    rowHeight = std::max(rowHeight, h);
+    usedWidth = std::max(usedWidth, x);
+    return true;
+  }
+  int usedWidth = 0;
+  int usedHeight() const { return y + rowHeight; }
+};
+
+}  // namespace
+
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, Log& log, float pixelsPerWorldUnit)
     : renderer_(renderer), log_(log), viewScale_(pixelsPerWorldUnit > 0.0f ? pixelsPerWorldUnit : 72.0f) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0)
+    pageSide_ = std::min({pageSide_, info.max_texture_width, info.max_texture_height});
   placeholderTexture_ = TextureCache::makePlaceholder(renderer_, log_);
   missing_.name = "<missing>";
   missing_.texture = placeholderTexture_;
@@ -77,34 +114,39 @@ bool SpriteLibrary::loadManifest(const std::string& path) {
         reportError(where + ".pivot: expected [x, y] numbers up to 1e6 either way, got " + v.dump());
       }
     }
-    addSvg(name, (folder / def["file"].get<std::string>()).string(), ppu, pivot);
+    addEntry(name, (folder / def["file"].get<std::string>()).string(), ppu, pivot, false);
   }
+  rebuild();
   return true;
 }
 
 bool SpriteLibrary::addSvg(const std::string& name, const std::string& path, float pixelsPerUnit, glm::vec2 pivot) {
+  return addEntry(name, path, pixelsPerUnit, pivot, true);
+}
+
+bool SpriteLibrary::addEntry(const std::string& name, const std::string& path, float pixelsPerUnit, glm::vec2 pivot,
+                             bool pack) {
   auto entry = std::make_unique<Entry>();
   entry->sprite.name = name;
   entry->sprite.pivot = pivot;
   entry->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
-  bool ok = entry->svg.load(path);
-  if (ok) {
-    rasterize(*entry);
-    ok = !entry->sprite.isPlaceholder;
-  } else {
+  if (!entry->svg.load(path)) {
     reportError("sprite \"" + name + "\": " + entry->svg.error());
     makePlaceholder(*entry);
   }
+  Entry* kept = entry.get();
   // Replace in place so references already handed out see the new sprite.
   if (auto it = entries_.find(name); it != entries_.end()) {
     it->second->sprite = entry->sprite;
     it->second->svg = std::move(entry->svg);
     it->second->pixelsPerUnit = entry->pixelsPerUnit;
-    it->second->rasterScale = entry->rasterScale;
+    it->second->rasterScale = 0.0f;
+    kept = it->second.get();
   } else {
     entries_[name] = std::move(entry);
   }
-  return ok;
+  if (pack) rebuild();
+  return kept->svg.isLoaded() && !kept->sprite.isPlaceholder;
 }
 
 void SpriteLibrary::makePlaceholder(Entry& entry) {
@@ -114,29 +156,92 @@ void SpriteLibrary::makePlaceholder(Entry& entry) {
   entry.rasterScale = 0.0f;
 }
 
-void SpriteLibrary::rasterize(Entry& entry) {
-  const glm::ivec2 natural = entry.svg.naturalSize();
-  const float scale = viewScale_ / entry.pixelsPerUnit;
-  // A sprite drawn larger than the biggest surface is rasterised at that size, keeping its shape.
-  const float largest = float(std::max(natural.x, natural.y)) * scale;
-  float pixelScale = scale;
-  if (!(largest <= float(SvgRasterizer::kMaxPixelSide)))
-    pixelScale = float(SvgRasterizer::kMaxPixelSide) / float(std::max(natural.x, natural.y));
-  const int w = std::clamp(int(std::lround(float(natural.x) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
-  const int h = std::clamp(int(std::lround(float(natural.y) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
-  entry.sprite.size = glm::vec2(natural) / entry.pixelsPerUnit;
-  SDL_Surface* surface = entry.svg.rasterize(w, h, log_);
-  std::shared_ptr<Texture> texture = surface ? Texture::fromSurface(renderer_, surface, log_) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
-  if (!texture) {
-    makePlaceholder(entry);
-    return;
+void SpriteLibrary::rebuild() {
+  struct Raster {
+    Entry* entry;
+    SurfacePtr pixels;
+  };
+  std::vector<Raster> rasters;
+  for (auto& [name, entry] : entries_) {
+    if (!entry->svg.isLoaded()) continue;
+    const glm::ivec2 natural = entry->svg.naturalSize();
+    const float scale = viewScale_ / entry->pixelsPerUnit;
+    // A sprite drawn larger than the biggest surface is rasterised at that size, keeping its shape.
+    const float largest = float(std::max(natural.x, natural.y)) * scale;
+    float pixelScale = scale;
+    if (!(largest <= float(SvgRasterizer::kMaxPixelSide)))
+      pixelScale = float(SvgRasterizer::kMaxPixelSide) / float(std::max(natural.x, natural.y));
+    const int w = std::clamp(int(std::lround(float(natural.x) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
+    const int h = std::clamp(int(std::lround(float(natural.y) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
+    entry->sprite.size = glm::vec2(natural) / entry->pixelsPerUnit;
+    SurfacePtr pixels(entry->svg.rasterize(w, h, log_));
+    if (!pixels) {
+      makePlaceholder(*entry);
+      continue;
+    }
+    entry->rasterScale = scale;
+    rasters.push_back({entry.get(), std::move(pixels)});
   }
-  SDL_SetTextureScaleMode(texture->sdl(), SDL_ScaleModeLinear);
-  entry.sprite.texture = texture;
-  entry.sprite.source = {0, 0, texture->width(), texture->height()};
-  entry.sprite.isPlaceholder = false;
-  entry.rasterScale = scale;
+  std::stable_sort(rasters.begin(), rasters.end(),
+                   [](const Raster& a, const Raster& b) { return a.pixels->h > b.pixels->h; });
+
+  auto upload = [&](SDL_Surface* surface) {
+    std::shared_ptr<Texture> texture = Texture::fromSurface(renderer_, surface, log_);
+    if (texture) SDL_SetTextureScaleMode(texture->sdl(), SDL_ScaleModeLinear);
+    return texture;
+  };
+  auto give = [&](Entry& entry, const std::shared_ptr<Texture>& texture, SDL_Rect source) {
+    if (!texture) {
+      makePlaceholder(entry);
+      return;
+    }
+    entry.sprite.texture = texture;
+    entry.sprite.source = source;
+    entry.sprite.isPlaceholder = false;
+  };
+  // Places first, then each page is made at the size its sprites use (the last is seldom full).
+  struct Placed {
+    Raster* raster;
+    SDL_Rect rect;
+  };
+  std::vector<std::vector<Placed>> pages;
+  std::vector<SDL_Point> pageSizes;
+  ShelfPacker packer{pageSide_};
+  for (Raster& r : rasters) {
+    const int w = r.pixels->w + 2 * kGutter, h = r.pixels->h + 2 * kGutter;
+    if (w > pageSide_ || h > pageSide_) {
+      give(*r.entry, upload(r.pixels.get()), SDL_Rect{0, 0, r.pixels->w, r.pixels->h});
+      continue;
+    }
+    SDL_Point at{0, 0};
+    if (pages.empty() || !packer.place(w, h, &at)) {
+      packer = ShelfPacker{pageSide_};
+      packer.place(w, h, &at);
+      pages.emplace_back();
+      pageSizes.push_back({0, 0});
+    }
+    pages.back().push_back({&r, SDL_Rect{at.x + kGutter, at.y + kGutter, r.pixels->w, r.pixels->h}});
+    pageSizes.back() = {packer.usedWidth, packer.usedHeight()};
+  }
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SurfacePtr page(SDL_CreateRGBSurfaceWithFormat(0, pageSizes[p].x, pageSizes[p].y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!page) log_.error(std::string("sprites: cannot make an atlas page: ") + SDL_GetError());
+    if (page) SDL_FillRect(page.get(), nullptr, 0);
+    for (Placed& placed : pages[p]) {
+      SDL_SetSurfaceBlendMode(placed.raster->pixels.get(), SDL_BLENDMODE_NONE);
+      if (page) SDL_BlitSurface(placed.raster->pixels.get(), nullptr, page.get(), &placed.rect);
+      placed.raster->pixels.reset();  // its pixels are on the page now
+    }
+    std::shared_ptr<Texture> texture = page ? upload(page.get()) : nullptr;
+    for (Placed& placed : pages[p]) give(*placed.raster->entry, texture, placed.rect);
+  }
+}
+
+std::size_t SpriteLibrary::textureCount() const {
+  std::set<const Texture*> textures;
+  for (const auto& [name, entry] : entries_)
+    if (!entry->sprite.isPlaceholder) textures.insert(entry->sprite.texture.get());
+  return textures.size();
 }
 
 bool SpriteLibrary::has(const std::string& name) const { return entries_.count(name) != 0; }
@@ -152,10 +257,15 @@ void SpriteLibrary::setViewScale(float pixelsPerWorldUnit, float tolerance) {
   viewScale_ = pixelsPerWorldUnit;
   tolerance = std::max(tolerance, 1.0f);
   for (auto& [name, entry] : entries_) {
-    if (!entry->svg.isLoaded()) continue;
+    // A sprite that would not rasterise stays a checker until it is loaded again.
+    if (!entry->svg.isLoaded() || entry->sprite.isPlaceholder) continue;
     const float wanted = viewScale_ / entry->pixelsPerUnit;
     const float ratio = entry->rasterScale > 0.0f ? wanted / entry->rasterScale : 0.0f;
-    if (ratio > tolerance || ratio * tolerance < 1.0f) rasterize(*entry);
+    // Sprites share pages, so one that needs new pixels brings the whole atlas along.
+    if (ratio > tolerance || ratio * tolerance < 1.0f) {
+      rebuild();
+      return;
+    }
   }
 }
 

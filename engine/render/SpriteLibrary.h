@@ -18,6 +18,8 @@ namespace engine {
 // units per world unit; pivot defaults to the centre. SVGs are rasterised for the
 // current view scale and again when it changes a lot, so they stay crisp. A sprite
 // whose file is missing or broken is logged once (file named) and drawn as a checker.
+// The rasterised sprites are packed into a few large textures (atlas pages), so a batch of
+// different sprites is one draw; a sprite too large for a page has a texture of its own.
 class SpriteLibrary {
  public:
   // `pixelsPerWorldUnit`: the view scale the first rasterisation is made for. Errors are
@@ -37,9 +39,14 @@ class SpriteLibrary {
   const Sprite& sprite(const std::string& name);
 
   // Called when the view's pixels per world unit change (window resize, zoom). Sprites
-  // are rasterised again when the scale moved by more than `tolerance` (a factor).
+  // are rasterised and packed again when the scale moved by more than `tolerance` (a factor).
   void setViewScale(float pixelsPerWorldUnit, float tolerance = 1.25f);
   float viewScale() const { return viewScale_; }
+
+  // The side of an atlas page in pixels (smaller when the renderer cannot hold that much).
+  int pageSide() const { return pageSide_; }
+  // Textures the sprites are drawn from now: atlas pages plus sprites of their own.
+  std::size_t textureCount() const;
 
  private:
   struct Entry {
@@ -50,7 +57,10 @@ class SpriteLibrary {
   };
 
   void reportError(const std::string& message);
-  void rasterize(Entry& entry);
+  // Adds or replaces an entry; with `pack` the atlas is built again at once.
+  bool addEntry(const std::string& name, const std::string& path, float pixelsPerUnit, glm::vec2 pivot, bool pack);
+  // Rasterises every loaded SVG for the view scale and packs them into fresh pages.
+  void rebuild();
   void makePlaceholder(Entry& entry);
 
   SDL_Renderer* renderer_;
@@ -60,6 +70,7 @@ class SpriteLibrary {
   std::map<std::string, std::unique_ptr<Entry>> entries_;
   Sprite missing_;
   std::set<std::string> reportedMissing_;
+  int pageSide_ = 2048;
 };
 
 }  // namespace engine

@@ -30,7 +30,9 @@ glm::ivec2 layoutSize(glm::vec2 screenSize) {
   return {std::max(1, int(std::lround(screenSize.x))), std::max(1, int(std::lround(screenSize.y)))};
 }
 
-glm::vec2 screenOf(const World& world) { return world.service<InputState>() ? world.service<InputState>()->screenSize : glm::vec2(1280.f, 720.f); }
+glm::vec2 screenOf(const World& world) {
+  return world.service<InputState>() ? world.service<InputState>()->screenSize : glm::vec2(1280.f, 720.f);
+}
 }  // namespace
 
 EventSystem* EventSystem::current(const World& world) {
@@ -104,8 +106,23 @@ void EventSystem::onFrame() {
   InputState* input = world().service<InputState>();
   if (!input) return;
   // Canvases are laid out over a screen of the pointer's own reference pixels: a uniform
-  // scale of the window, so no drawn frame is needed to find what the pointer is over.
-  Button* over = buttonAt(input->pointerPosition, input->screenSize);
+  // scale of the window, so no drawn frame is needed to find what the pointer is over. The
+  // answer stands until the pointer moves, the screen changes, a button comes or goes (a panel
+  // opens or closes), the button stops taking input or the pointer button changes.
+  auto* registry = world().service<ActiveComponents>();
+  const uint64_t buttonChanges = registry ? registry->changesOf<Button>() : 0;
+  const bool down = input->getPointerButton();
+  Button* over = hovered_.get();
+  if (!hoverKnown_ || input->pointerPosition != hoverPointer_ || input->screenSize != hoverScreen_ ||
+      buttonChanges != hoverButtonChanges_ || down != pointerWasDown_ || input->getPointerButtonDown() ||
+      (over && !over->isInteractable())) {
+    over = buttonAt(input->pointerPosition, input->screenSize);
+    ++hitTests_;
+    hoverKnown_ = true;
+    hoverPointer_ = input->pointerPosition;
+    hoverScreen_ = input->screenSize;
+    hoverButtonChanges_ = buttonChanges;
+  }
   if (Button* old = hovered_.get(); old && old != over) old->hovered = false;
   hovered_.reset(over);
   if (over) over->hovered = true;
@@ -122,7 +139,6 @@ void EventSystem::onFrame() {
     }
     pressed_.reset();
   };
-  const bool down = input->getPointerButton();
   // A click shorter than a frame went down and up before this frame: still a click.
   const bool wentDown = input->getPointerButtonDown() || (down && !pointerWasDown_);
   if (pointerWasDown_ && (wentDown || !down)) release();

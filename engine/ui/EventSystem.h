@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -36,6 +38,9 @@ class EventSystem : public Component {
   // with nothing selected, selects `firstSelected` or the first button.
   void navigate(glm::vec2 dir);
 
+  // Pointer hit tests made by onFrame so far (one per change of what the pointer may be over).
+  long hitTestCount() const { return hitTests_; }
+
   // The first enabled event system of an active object (in scene order, as ActiveComponents
   // lists them), or null.
   static EventSystem* current(const World& world);
@@ -51,6 +56,10 @@ class EventSystem : public Component {
   Ref<Button> pressed_;
   Ref<Button> hovered_;
   bool pointerWasDown_ = false;
+  bool hoverKnown_ = false;
+  glm::vec2 hoverPointer_{0.f, 0.f}, hoverScreen_{0.f, 0.f};
+  uint64_t hoverButtonChanges_ = 0;
+  long hitTests_ = 0;
   glm::vec2 lastAxes_{0.f, 0.f};
 };
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using engine::SoundLibrary;
@@ -105,4 +107,75 @@ TEST_F(SoundFolder, WavIsConvertedToStereo44100WithOrWithoutADevice) {
     EXPECT_EQ(clip.chunk() != nullptr, withDevice);
   }
   EXPECT_TRUE(reports.texts().empty()) << (reports.texts().empty() ? "" : reports.texts().front());
+}
+
+TEST_F(SoundFolder, RecipeIsSynthesisedOnlyWhenItsSamplesAreNeeded) {
+  SoundLibrary lib = library();
+  const engine::SoundClip clip = lib.load("beep");
+  // Its length is known from the recipe alone: a silent run never pays for the samples.
+  EXPECT_NEAR(clip.seconds(), 0.15f, 0.01f);
+  EXPECT_FALSE(clip.isPrepared());
+  EXPECT_EQ(lib.synthesisedCount(), 0);
+  EXPECT_EQ(static_cast<int64_t>(clip.samples().size()), clip.frameCount() * 2);
+  EXPECT_EQ(lib.load("beep").samples().data(), clip.samples().data());
+  EXPECT_EQ(lib.synthesisedCount(), 1);
+}
+
+TEST_F(SoundFolder, PrefetchSynthesisesOnAWorkerThread) {
+  SoundLibrary lib = library();
+  const engine::SoundClip early = lib.load("beep");
+  lib.setPrefetch(true);  // clips loaded before are queued too
+  write("boop.sfx", "layer square\n  length 0.2\n");
+  const engine::SoundClip later = lib.load("boop");
+  for (int i = 0; i < 2000 && !(early.isPrepared() && later.isPrepared()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(early.isPrepared());
+  EXPECT_TRUE(later.isPrepared());
+  EXPECT_EQ(lib.synthesisedCount(), 2);
+  EXPECT_EQ(static_cast<int64_t>(later.samples().size()), later.frameCount() * 2);
+}
+
+TEST_F(SoundFolder, DiskCacheIsKeyedByTheRecipeAndSurvivesDamage) {
+  const fs::path cache = dir / "cache";
+  std::vector<int16_t> first;
+  {
+    SoundLibrary lib = library();
+    lib.setCacheDirectory(cache.string());
+    first = lib.load("beep").samples();
+    EXPECT_EQ(lib.synthesisedCount(), 1);
+    EXPECT_EQ(lib.cacheReadCount(), 0);
+  }
+  ASSERT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1);
+  {
+    SoundLibrary lib = library();
+    lib.setCacheDirectory(cache.string());
+    EXPECT_EQ(lib.load("beep").samples(), first);
+    EXPECT_EQ(lib.synthesisedCount(), 0);
+    EXPECT_EQ(lib.cacheReadCount(), 1);
+  }
+  // A cut or overwritten cache file is made again, never played as it is.
+  for (const auto& entry : fs::directory_iterator(cache)) fs::resize_file(entry.path(), 100);
+  {
+    SoundLibrary lib = library();
+    lib.setCacheDirectory(cache.string());
+    EXPECT_EQ(lib.load("beep").samples(), first);
+    EXPECT_EQ(lib.synthesisedCount(), 1);
+  }
+  // Another recipe text is another key, even under the same name.
+  write("beep.sfx", "layer sine\n  length 0.3\n");
+  {
+    SoundLibrary lib = library();
+    lib.setCacheDirectory(cache.string());
+    EXPECT_NEAR(lib.load("beep").seconds(), 0.35f, 0.01f);
+    EXPECT_EQ(static_cast<int64_t>(lib.load("beep").samples().size()), lib.load("beep").frameCount() * 2);
+    EXPECT_EQ(lib.synthesisedCount(), 1);
+  }
+  EXPECT_TRUE(reports.texts().empty());
+}
+
+TEST(SoundClipMaker, AMakerThatBreaksItsPromisedLengthLeavesTheClipSilent) {
+  const engine::SoundClip clip("odd", 10, [] { return std::vector<int16_t>(7, 1); });
+  EXPECT_EQ(clip.frameCount(), 10);
+  EXPECT_TRUE(clip.samples().empty());
+  EXPECT_EQ(clip.chunk(), nullptr);
 }

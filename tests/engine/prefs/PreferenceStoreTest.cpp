@@ -302,6 +302,9 @@ TEST_F(PreferenceStoreTest, WriterKilledMidWriteLeavesAWholeFile) {
         store.flush();
       }
     }
+    // On a loaded machine the first writer may need far longer than the kill delay to write
+    // anything at all: wait for its first file, so every round after has data to keep.
+    for (int waited = 0; round == 0 && !folder.exists("prefs.json") && waited < 20000; ++waited) usleep(1000);
     usleep(useconds_t(1000 + random() % 20000));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;

@@ -4,7 +4,9 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine::test {
 namespace {
@@ -217,12 +219,95 @@ TEST_F(SpriteBatchTest, OneGeometryCallPerTextureRunAfterSorting) {
   EXPECT_EQ(draw(), 3);  // interleaved by layer: red | rect | red
 }
 
+TEST_F(SpriteBatchTest, ShapesOutsideTheViewAreNotSubmittedAndComeBackWhenTheyReturn) {
+  // The view is 320x180 pixels at 50 per unit around (0, 0): x within +-3.2, y within +-1.8.
+  struct Case {
+    const char* where;
+    glm::vec2 position;
+    bool submitted;
+  };
+  const Case cases[] = {
+      {"in the middle", {0, 0}, true},
+      {"gone off the left", {-4.0f, 0}, false},
+      {"one edge still inside", {-3.6f, 0}, true},  // a 1-unit sprite reaches to x = -3.1
+      {"above the top", {0, 2.4f}, false},
+      {"back in view", {1, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    batch.begin(view);
+    SpriteInstance at;
+    at.position = c.position;
+    batch.drawSprite(library->sprite("red"), at);
+    batch.drawTriangle(c.position, c.position + glm::vec2(0.4f, 0), c.position + glm::vec2(0, 0.4f), {0, 255, 0, 255});
+    EXPECT_EQ(batch.size(), c.submitted ? 2u : 0u);
+    EXPECT_EQ(batch.culledCount(), c.submitted ? 0u : 2u);
+    EXPECT_EQ(draw(), c.submitted ? 2 : 0);
+  }
+}
+
+// Rectangle copies (the software renderer's fast path) draw what geometry draws: every pixel
+// of one picture has a pixel of nearly the same colour at most one pixel away in the other.
+TEST_F(SpriteBatchTest, RectangleCopiesDrawWhatGeometryDraws) {
+  struct Case {
+    const char* what;
+    glm::vec2 position;
+    glm::vec2 scale;
+    SDL_Color tint;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"at its own size", {0, 0}, {1, 1}, {255, 255, 255, 255}, false},
+      {"scaled up off the pixel grid", {0.37f, -0.21f}, {1.6f, 1.3f}, {255, 255, 255, 255}, false},
+      {"tinted and faded", {-1, 0.5f}, {1, 1}, {120, 255, 60, 128}, false},
+      {"a plain rectangle", {1.2f, 0.3f}, {1.5f, 0.7f}, {30, 200, 90, 200}, true},
+  };
+  auto drawOnce = [&](const Case& c, bool copies) {
+    target->clear({20, 20, 60, 255});
+    batch.setRectangleCopies(copies);
+    batch.begin(view);
+    SpriteInstance at;
+    at.position = c.position;
+    at.scale = c.scale;
+    at.tint = c.tint;
+    if (c.plain)
+      batch.drawRect({1, 1}, at);
+    else
+      batch.drawSprite(library->sprite("quadrants"), at);
+    draw();
+    return frame();
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PixelImage geometry = drawOnce(c, false), copied = drawOnce(c, true);
+    int unmatched = 0;
+    for (int y = 0; y < geometry.height(); ++y)
+      for (int x = 0; x < geometry.width(); ++x) {
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx) {
+            const int xx = std::clamp(x + dx, 0, geometry.width() - 1),
+                      yy = std::clamp(y + dy, 0, geometry.height() - 1);
+            found = near(geometry.at(x, y), copied.at(xx, yy));
+          }
+        unmatched += found ? 0 : 1;
+      }
+    EXPECT_EQ(unmatched, 0);
+  }
+  batch.setRectangleCopies(false);
+}
+
 TEST_F(SpriteBatchTest, TrianglesAndScreenQuadsUseTheirOwnCoordinates) {
   batch.begin(view);
   // World triangle with its right angle at (1, 1): covers screen pixel (215, 35).
   batch.drawTriangle({1, 1}, {2, 1}, {1, 1.5f}, {0, 255, 0, 255});
-  auto redTexture = library->sprite("red").texture;
-  batch.drawScreenTexture(redTexture.get(), {10, 20, 40, 30});
+  const Sprite& red = library->sprite("red");
+  batch.drawScreenTexture(red.texture.get(), {10, 20, 40, 30}, {255, 255, 255, 255}, 0, 0, &red.source);
   draw();
   const PixelImage image = frame();
   EXPECT_TRUE(isGreen(image.at(215, 35)));

@@ -25,7 +25,7 @@ TEST_F(SpriteLibraryTest, ManifestGivesSizesAndPivots) {
   const Sprite& red = library.sprite("red");
   EXPECT_FALSE(red.isPlaceholder);
   EXPECT_FLOAT_EQ(red.size.x, 1.0f);
-  EXPECT_EQ(red.texture->width(), 50);  // 1 unit at 50 pixels per unit
+  EXPECT_EQ(red.source.w, 50);  // 1 unit at 50 pixels per unit
   const Sprite& feet = library.sprite("feet");
   EXPECT_FLOAT_EQ(feet.size.x, 2.0f);  // 100 SVG units at 50 per world unit
   EXPECT_FLOAT_EQ(feet.pivot.y, 0.0f);
@@ -111,12 +111,52 @@ TEST_F(SpriteLibraryTest, RerasterisesOnlyWhenTheScaleChangesALot) {
 
   library.setViewScale(200.0f);  // a window four times taller
   EXPECT_NE(red.texture.get(), first);
-  EXPECT_EQ(red.texture->width(), 200);
+  EXPECT_EQ(red.source.w, 200);
   EXPECT_FLOAT_EQ(red.size.x, 1.0f);  // world size does not change
 
   library.setViewScale(20.0f);
-  EXPECT_EQ(red.texture->width(), 20);
+  EXPECT_EQ(red.source.w, 20);
   EXPECT_EQ(&library.sprite("red"), &red);
+}
+
+TEST_F(SpriteLibraryTest, SpritesShareAtlasPagesAndDrawInOneCall) {
+  SpriteLibrary library(target->renderer(), log, view.pixelsPerUnit());
+  ASSERT_TRUE(library.loadManifest(dataPath("sprites.json")));
+  const Sprite& red = library.sprite("red");
+  const Sprite& feet = library.sprite("feet");
+  const Sprite& quadrants = library.sprite("quadrants");
+  EXPECT_EQ(library.textureCount(), 1u);
+  EXPECT_EQ(red.texture, feet.texture);
+  EXPECT_EQ(red.texture, quadrants.texture);
+  // Packed apart, each inside the page.
+  for (const Sprite* s : {&red, &feet, &quadrants}) {
+    EXPECT_GE(s->source.x, 1);
+    EXPECT_LE(s->source.x + s->source.w, library.pageSide());
+    EXPECT_LE(s->source.y + s->source.h, library.pageSide());
+  }
+  SDL_Rect overlap;
+  EXPECT_FALSE(SDL_IntersectRect(&red.source, &feet.source, &overlap));
+
+  // Three different sprites, one draw; each shows its own pixels only.
+  target->clear({0, 0, 0, 255});
+  SpriteBatch batch(log);
+  batch.begin(view);
+  SpriteInstance left, right;
+  left.position = {-2, 0};
+  right.position = {2, 0};
+  batch.drawSprite(red, left);
+  batch.drawSprite(quadrants, {});
+  batch.drawSprite(red, right);
+  EXPECT_EQ(batch.end(target->renderer()), 1);
+  const PixelImage image = frame();
+  EXPECT_TRUE(isRed(image.at(160 - 100, 90)));
+  EXPECT_TRUE(isRed(image.at(160 + 100, 90)));
+  EXPECT_FALSE(isRed(image.at(160 - 100 + 30, 90))) << "nothing of the page beside it bleeds in";
+
+  // A new scale packs everything again; references follow.
+  library.setViewScale(view.pixelsPerUnit() * 3.0f);
+  EXPECT_EQ(red.texture, feet.texture);
+  EXPECT_EQ(red.source.w, 150);
 }
 
 std::string svgWith(const std::string& attributes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -311,6 +313,59 @@ TEST_F(Ui, PressesOnListedInteractableButtonsAreTaken) {
   canvas->setActive(false);
   EXPECT_TRUE(active.list<Canvas>().empty());
   EXPECT_TRUE(active.list<Button>().empty());
+}
+
+TEST_F(Ui, HoverIsLookedUpOnlyWhenSomethingItDependsOnChanged) {
+  auto* events = world.createObject("Events")->addComponent<EventSystem>();
+  SceneObject* canvas = makeCanvas(world);
+  RectTransform* rect = addRect(world, canvas, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  auto* play = rect->object().addComponent<Button>();
+  input.screenSize = {1280, 720};
+  input.pointerPosition = {640, 360};
+  frame();
+  EXPECT_TRUE(play->hovered);
+  const long afterFirst = events->hitTestCount();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(events->hitTestCount(), afterFirst) << "a still pointer over a still interface";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool hoveredAfter;
+  };
+  SceneObject* panel = nullptr;
+  const Step steps[] = {
+      {"pointer moves off",
+       [&] {
+         input.pointerPosition = {100, 100};
+       },
+       false},
+      {"pointer comes back",
+       [&] {
+         input.pointerPosition = {640, 360};
+       },
+       true},
+      {"button stops taking input", [&] { play->interactable = false; }, false},
+      {"button takes input again", [&] { play->interactable = true; }, false},  // seen at the next change
+      {"a panel with a button opens over it",
+       [&] {
+         RectTransform* cover = addRect(world, canvas, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+         panel = &cover->object();
+         panel->addComponent<Button>();
+       },
+       false},
+      {"the panel closes", [&] { panel->setActive(false); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const long before = events->hitTestCount();
+    step.change();
+    frame();
+    EXPECT_EQ(play->hovered, step.hoveredAfter);
+    if (std::string(step.what) != "button takes input again") {
+      EXPECT_EQ(events->hitTestCount(), before + 1);
+    }
+  }
 }
 
 TEST_F(Ui, KeyboardNavigationMovesBetweenButtons) {
