@@ -59,7 +59,10 @@ bool GameSession::open(const Options& options, std::string* error) {
   services_.push_back(world_.provide<engine::AudioMixer>(*audio_));
   // A window plays sounds, so it keeps them in the user's cache folder unless told otherwise.
   std::string cache = options.cacheFolder;
+#ifndef __EMSCRIPTEN__
+  // (A browser page has no disk to keep them on: its files live in memory.)
   if (cache.empty() && options.audio) cache = engine::UserFolders::cache(world_.project.applicationId);
+#endif
   if (!cache.empty()) audio_->library().setCacheDirectory((fs::path(cache) / "sounds").string());
   if (options.audio) audio_->open();
   settings_.load(folder);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/io/RegularFile.h"
 
@@ -111,12 +112,27 @@ void SoundLibrary::setPrefetch(bool on) {
 void SoundLibrary::setCacheDirectory(std::string folder) { cacheDirectory_ = std::move(folder); }
 
 void SoundLibrary::queueForWorker(const SoundClip& clip) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: clips are made when first played.
+  (void)clip;
+  return;
+#else
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
+    if (!worker_.joinable()) {
+      try {
+        worker_ = std::thread([this] { workerLoop(); });
+      } catch (const std::system_error& e) {
+        // Without a worker every clip is still made when it is first played.
+        prefetch_ = false;
+        log_.info(std::string("audio: no worker thread for sounds (") + e.what() + "); made when played");
+        return;
+      }
+    }
     queue_.push_back(clip);
-    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
   }
   queueReady_.notify_one();
+#endif
 }
 
 void SoundLibrary::workerLoop() {
