@@ -21,3 +21,7 @@ cmake --build build-check -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-check -j"$jobs" --output-on-failure --timeout 900
+
+# Each fuzzing harness for a short time box (FUZZ_SECONDS, 20 by default), two at once: about a
+# minute and a half on two cores after its build. docs/fuzzing.md has the longer local run.
+bash scripts/fuzz.sh

@@ -67,6 +67,8 @@ class Rigidbody2D : public Component {
   b2Body* body() const { return body_; }
 
   void dumpExtra(nlohmann::json& out) const override;
+  // One body per object, and a collider on it or a child without a body of its own.
+  void onCheck(ContentCheck& check) const override;
   static void describe(TypeInfo<Rigidbody2D>& t);
 
  private:
