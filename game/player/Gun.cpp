@@ -29,5 +29,7 @@ void Gun::onFrame() {
 }
 
 void Gun::describe(engine::TypeInfo<Gun>& t) {
-  t.name("Gun").field("rocket", &Gun::rocket).field("speed", &Gun::speed);
+  t.name("Gun")
+      .field("rocket", &Gun::rocket)
+      .field("speed", &Gun::speed, -engine::Rigidbody2D::kMaxContentSpeed, engine::Rigidbody2D::kMaxContentSpeed);
 }

@@ -24,5 +24,7 @@ void GunEnemy::onFrame() {
 }
 
 void GunEnemy::describe(engine::TypeInfo<GunEnemy>& t) {
-  t.name("GunEnemy").field("rocket", &GunEnemy::rocket).field("speed", &GunEnemy::speed);
+  t.name("GunEnemy")
+      .field("rocket", &GunEnemy::rocket)
+      .field("speed", &GunEnemy::speed, -engine::Rigidbody2D::kMaxContentSpeed, engine::Rigidbody2D::kMaxContentSpeed);
 }

@@ -80,6 +80,10 @@ def one_case(args, case):
                 cmd += ["--input", timeline]
             code, out = run(cmd, args.timeout)
             v = verdict(code, out, False)
+            if v == "errors" and timeline and ("velorra: " + timeline) in out:
+                # The content dropped a control the timeline presses: the run is refused before
+                # it starts, which says nothing about the content.
+                v = "timeline refused"
             result["runs"][scene] = v
             if v != "clean":
                 result.setdefault("runErrors", {})[scene] = first_error(out) if v == "errors" else out[-2000:]
@@ -107,13 +111,14 @@ def main():
 
     count = lambda pred: sum(1 for r in results if pred(r))
     passed = [r for r in results if r["check"] == "passed"]
-    gaps = [r for r in passed if any(v != "clean" for v in r["runs"].values())]
+    gaps = [r for r in passed if any(v not in ("clean", "timeline refused") for v in r["runs"].values())]
     print("cases %d: check rejected %d, passed %d, crashed %d, hung %d" % (
         len(results), count(lambda r: r["check"] == "rejected"), len(passed),
         count(lambda r: r["check"] == "crash"), count(lambda r: r["check"] == "hang")))
     runs = [v for r in passed for v in r["runs"].values()]
-    print("runs of passed cases %d: clean %d, errors %d, crashed %d, hung %d" % (
-        len(runs), runs.count("clean"), runs.count("errors"), runs.count("crash"), runs.count("hang")))
+    print("runs of passed cases %d: clean %d, errors %d, crashed %d, hung %d, timeline refused %d" % (
+        len(runs), runs.count("clean"), runs.count("errors"), runs.count("crash"), runs.count("hang"),
+        runs.count("timeline refused")))
     print("passed the check, then failed at run time: %d of %d" % (len(gaps), len(results)))
     for r in gaps:
         print("  case %d  %s" % (r["case"], r["change"]))
