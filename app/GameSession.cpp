@@ -158,7 +158,9 @@ nlohmann::json GameSession::dump() const {
 std::string GameSession::findContentRoot(const std::string& executablePath) {
   if (const char* env = std::getenv("VELORRA_CONTENT"); env && *env) return env;
   std::error_code ec;
-  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+  // The running file itself: argv[0] is only a name ("velorra") when the shell found it on PATH.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(executablePath), ec);
   // Beside the executable (a build folder), one up, or the installed layout: <prefix>/bin/velorra
   // with <prefix>/share/velorra/content, wherever the prefix is.
   const fs::path bin = exe.parent_path();

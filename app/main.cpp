@@ -389,7 +389,10 @@ int startAndRun(const Args& a, const char* argv0) {
     if (a.check) return runContentCheck(session);
     return a.headless ? runHeadless(a, session) : runWindowed(a, session);
   } catch (const std::exception& e) {
-    session.world().log.error(std::string("velorra: ") + e.what());
+    const std::string line = std::string("velorra: ") + e.what();
+    session.world().log.error(line);
+    // The check echoes none of the log (it prints its own list), so its failures are said here.
+    if (!session.world().log.echo) std::fprintf(stderr, "error: %s\n", line.c_str());
     return 2;
   }
 }

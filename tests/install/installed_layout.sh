@@ -20,7 +20,9 @@ done
 # From a folder of its own, without the variable that names a content folder.
 cd "$work"
 unset VELORRA_CONTENT
-"$prefix/bin/velorra" --prefs "$work/store" check >"$work/check.out" 2>&1 || { cat "$work/check.out" >&2; exit 1; }
+# Started by name from PATH, as the desktop entry starts it.
+PATH="$prefix/bin:$PATH" velorra --prefs "$work/store" check >"$work/check.out" 2>&1 ||
+  { cat "$work/check.out" >&2; exit 1; }
 grep -qx "velorra check: content folder $prefix/share/velorra/content" "$work/check.out" ||
   { echo "installed layout: check did not use the installed content" >&2; cat "$work/check.out" >&2; exit 1; }
 grep -q " 0 problems" "$work/check.out" || { cat "$work/check.out" >&2; exit 1; }
