@@ -20,10 +20,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ ! -x "$root/usr/bin/apt-get" ]; then
+# A fresh system each time; REUSE_CHROOT=1 keeps one made before (quicker, for trying the
+# script itself) and only removes the package from it.
+if [ "${REUSE_CHROOT:-0}" = 1 ] && [ -x "$root/usr/bin/apt-get" ]; then
+  chroot "$root" dpkg --purge velorra >/dev/null 2>&1 || true
+else
+  cleanup
+  # Never remove a tree with the host's /dev or /proc still mounted inside it.
+  if mountpoint -q "$root/dev" 2>/dev/null || mountpoint -q "$root/proc" 2>/dev/null; then
+    echo "chroot-install: $root still has mounts; unmount them first" >&2
+    exit 1
+  fi
   rm -rf "$root"
-  echo "== debootstrap bookworm from the configured registry"
-  debootstrap --variant=minbase bookworm "$root" "$mirror"
+  echo "== debootstrap bookworm from $mirror"
+  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+    { tail -20 "$root.debootstrap.log"; exit 1; }
+  tail -1 "$root.debootstrap.log"
 fi
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"

@@ -443,7 +443,9 @@ def main():
         rows.append(("content", len(results), len(results) - sum(
             1 for r in results if r["check"] in ("crash", "hang") or
             any(v in ("crash", "hang") for v in r["runs"].values())), crashes, hangs, 0,
-            "check passed then run errors: %d" % gaps))
+            "check rejected %d, passed %d; passed, then errors in a run: %d" % (
+                sum(1 for r in results if r["check"] == "rejected"),
+                sum(1 for r in results if r["check"] == "passed"), gaps)))
     for name, count, fn in CATEGORIES:
         if only and name not in only:
             continue
