@@ -24,9 +24,12 @@ run_one() {
   rm -rf "$dir"
   mkdir -p "$dir/found"
   # One run time-boxed; 10 s for one input counts as a hang, 2 GB as running away with memory.
+  # Scene and template files share a dictionary of their keys, component types and fields.
+  local dict=()
+  case $h in scene | template) dict=(-dict=fuzz/content.dict) ;; esac
   if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-fuzz/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$dir/" "$dir/found" "fuzz/$h/corpus" >"$dir/log" 2>&1; then
+    "${dict[@]}" -artifact_prefix="$dir/" "$dir/found" "fuzz/$h/corpus" >"$dir/log" 2>&1; then
     echo ok >"$dir/result"
   else
     echo failed >"$dir/result"
