@@ -166,8 +166,14 @@ nlohmann::json GameSession::dump() const {
 std::string GameSession::findContentRoot(const std::string& executablePath) {
   if (const char* env = std::getenv("VELORRA_CONTENT"); env && *env) return env;
   std::error_code ec;
-  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-  for (fs::path p : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+  // The running file itself: argv[0] is only a name ("velorra") when the shell found it on PATH.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(executablePath), ec);
+  // Beside the executable (a build folder), one up, or the installed layout: <prefix>/bin/velorra
+  // with <prefix>/share/velorra/content, wherever the prefix is.
+  const fs::path bin = exe.parent_path();
+  for (fs::path p :
+       {bin / "content", bin.parent_path() / "content", bin.parent_path() / "share" / "velorra" / "content"})
     if (fs::exists(p / "project.json", ec)) return p.string();
   return VELORRA_SOURCE_CONTENT;
 }

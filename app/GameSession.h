@@ -81,7 +81,8 @@ class GameSession {
   // The world dump plus the stored preferences and the links opened or recorded.
   nlohmann::json dump() const;
 
-  // The content folder: $VELORRA_CONTENT, the folder next to the executable, or the source tree.
+  // The content folder: $VELORRA_CONTENT, a folder "content" next to the executable or one up,
+  // <prefix>/share/velorra/content for <prefix>/bin/velorra (installed), or the source tree.
   static std::string findContentRoot(const std::string& executablePath);
 
  private:

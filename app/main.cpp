@@ -20,9 +20,9 @@
 #include <SDL_video.h>
 #include <CLI/CLI.hpp>
 
+#include "app/ContentCheckCommand.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
-#include "engine/anim/AnimationLibrary.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
@@ -83,7 +83,9 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
   app.description("Plays Velorra; --headless runs a scene without a window, for tests and scripts.");
   app.footer("Without --headless the window opens; --frames then stops it after N frames.");
   app.fallthrough();
-  app.add_subcommand("check", "validate every scene, template and animation file")->fallthrough();
+  app.add_subcommand(
+         "check", "validate everything the game loads: project, scenes, templates, sprites, animations, sounds, fonts")
+      ->fallthrough();
   app.add_flag("--headless", a.headless, "run without a window, with a fixed frame time");
   valued = {
       addValue(app, "--scene", a.scene, "NAME  scene to start (default: the first of project.json)"),
@@ -474,31 +476,13 @@ int startAndRun(const Args& a, const char* argv0) {
   }
   try {
     for (const std::string& p : a.presets) applyPreset(session.prefs(), p);
-    if (a.check) {
-      // With the animation content open, fields naming clips and controllers load them, as in a
-      // run; the clips and controllers no field names are loaded after the files.
-      session.openAnimationOnly();
-      engine::ContentLibrary& content = session.content();
-      auto& animations = session.world().require<engine::AnimationLibrary>();
-      const std::vector<std::string> clips = content.assetNames(engine::AssetKind::AnimationClip);
-      const std::vector<std::string> controllers = content.assetNames(engine::AssetKind::AnimatorController);
-      auto problems = content.checkAll(session.world(), [&] {
-        for (const std::string& name : clips) animations.clip(name);
-        for (const std::string& name : controllers) animations.controller(name);
-      });
-      for (const std::string& p : problems) std::fprintf(stderr, "error: %s\n", p.c_str());
-      for (const std::string& w : content.checkWarnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
-      // The player's file is no content of the game's: said once, not counted as a problem.
-      if (!session.playerControlsProblem().empty())
-        std::fprintf(stderr, "warning: %s\n", session.playerControlsProblem().c_str());
-      std::printf("velorra check: %zu scenes, %zu templates, %zu animation files, %zu problems\n",
-                  content.sceneNames().size(), content.templateNames().size(), clips.size() + controllers.size(),
-                  problems.size());
-      return problems.empty() ? 0 : 1;
-    }
+    if (a.check) return runContentCheck(session);
     return a.headless ? runHeadless(a, session) : runWindowed(a, owned);
   } catch (const std::exception& e) {
-    session.world().log.error(std::string("velorra: ") + e.what());
+    const std::string line = std::string("velorra: ") + e.what();
+    session.world().log.error(line);
+    // The check echoes none of the log (it prints its own list), so its failures are said here.
+    if (!session.world().log.echo) std::fprintf(stderr, "error: %s\n", line.c_str());
     return 2;
   }
 }

@@ -10,6 +10,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libglm-dev libfribidi-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev zlib1g-dev
   xvfb xauth xdotool fonts-dejavu-core fonts-noto-core
+  # fuzzing (scripts/fuzz.sh), packaging (scripts/package.sh, scripts/chroot-install.sh), campaigns
+  clang-14 libclang-rt-14-dev appstream desktop-file-utils dpkg-dev debootstrap python3
 )
 
 missing=()

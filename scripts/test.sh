@@ -22,5 +22,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tes
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-check -j"$jobs" --output-on-failure --timeout 900
 
+# Each fuzzing harness for a short time box (FUZZ_SECONDS, 20 by default), two at once: about a
+# minute and a half on two cores after its build. docs/fuzzing.md has the longer local run.
+bash scripts/fuzz.sh
+
 # --- The web build (skipped by --fast): node checks against this desktop build, browser test ---
 bash scripts/web/test.sh "$PWD/build-check/app/velorra"

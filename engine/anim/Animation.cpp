@@ -4,12 +4,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+void Animation::onCheck(ContentCheck& check) const {
+  AnimationLibrary* library = world().service<AnimationLibrary>();
+  if (!library) return;
+  auto checkClip = [&](const AnimationClipRef& ref, const std::string& field) {
+    const AnimationClip* c = ref.empty() ? nullptr : library->clip(ref.name);
+    if (!c) return;  // an unknown or broken clip is reported where the field is read
+    for (const AnimationClip::Event& e : c->events) {
+      bool received = false;
+      for (const auto& component : object().components()) received = received || component->type().findOp(e.operation);
+      if (!received)
+        check.error(*this, field,
+                    "clip '" + ref.name + "' sends '" + e.operation + "', which no component of the object has");
+    }
+  };
+  checkClip(clip, "clip");
+  for (std::size_t i = 0; i < clips.size(); ++i) checkClip(clips[i], "clips[" + std::to_string(i) + "]");
+}
 
 void Animation::ensureStates() {
   // The fields may be set after creation (code building objects), so new names are picked up.

@@ -47,6 +47,8 @@ class Animation : public Component {
   void onCreate() override;
   void onActivate() override;
   void onFrame() override;
+  // Every event of its clips names an operation some component of this object has.
+  void onCheck(ContentCheck& check) const override;
   void dumpExtra(nlohmann::json& out) const override;
   static void describe(TypeInfo<Animation>& t);
 

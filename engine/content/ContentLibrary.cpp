@@ -601,23 +601,40 @@ std::vector<std::string> ContentLibrary::checkAll(World& world, const std::funct
   // The game's own rules run on each file that stages; their lines follow the log's.
   std::vector<std::string> ruleProblems;
   checkWarnings_.clear();
-  auto checkRules = [&](const std::string& file, std::vector<SceneObject*> roots) {
-    ContentCheck check(file, std::move(roots));
+  // Everything is staged before the rules run, so a rule may look at the templates a file
+  // spawns (a gun's projectile) as well as at the file itself.
+  struct Staged {
+    std::string file;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+  };
+  std::vector<Staged> stagedScenes;
+  for (auto& [name, src] : scenes_) {
+    if (!clash("scene", name).empty()) continue;  // listed with the index problems
+    Staged staged{src.file, {}};
+    if (stageScene(world, name, staged.roots)) stagedScenes.push_back(std::move(staged));
+  }
+  std::map<std::string, Staged> stagedTemplates;
+  for (auto& [name, src] : templates_)
+    if (clash("template", name).empty())
+      if (std::unique_ptr<SceneObject> root = stageTemplate(world, name)) {
+        Staged staged{src.file, {}};
+        staged.roots.push_back(std::move(root));
+        stagedTemplates.emplace(name, std::move(staged));
+      }
+  auto templateRoot = [&](const std::string& name) -> const SceneObject* {
+    auto it = stagedTemplates.find(name);
+    return it == stagedTemplates.end() ? nullptr : it->second.roots.front().get();
+  };
+  auto checkRules = [&](const Staged& staged) {
+    std::vector<SceneObject*> raw;
+    for (const auto& r : staged.roots) raw.push_back(r.get());
+    ContentCheck check(staged.file, std::move(raw), templateRoot);
     check.run();
     ruleProblems.insert(ruleProblems.end(), check.errors().begin(), check.errors().end());
     checkWarnings_.insert(checkWarnings_.end(), check.warnings().begin(), check.warnings().end());
   };
-  for (auto& [name, src] : scenes_) {
-    if (!clash("scene", name).empty()) continue;  // listed with the index problems
-    std::vector<std::unique_ptr<SceneObject>> roots;
-    if (!stageScene(world, name, roots)) continue;
-    std::vector<SceneObject*> raw;
-    for (auto& r : roots) raw.push_back(r.get());
-    checkRules(src.file, raw);
-  }
-  for (auto& [name, src] : templates_)
-    if (clash("template", name).empty())
-      if (std::unique_ptr<SceneObject> root = stageTemplate(world, name)) checkRules(src.file, {root.get()});
+  for (const Staged& staged : stagedScenes) checkRules(staged);
+  for (const auto& [name, staged] : stagedTemplates) checkRules(staged);
   if (alsoLoad) alsoLoad();
   // Each cause once: a broken template is met by itself and by every scene using it; the scenes'
   // own follow-on errors ("does not load") and the files that fail on a name listed above as

@@ -20,8 +20,12 @@ void visit(SceneObject* object, const std::function<bool(SceneObject*)>& f) {
 
 }  // namespace
 
-ContentCheck::ContentCheck(std::string file, std::vector<SceneObject*> roots)
-    : file_(std::move(file)), roots_(std::move(roots)) {}
+ContentCheck::ContentCheck(std::string file, std::vector<SceneObject*> roots, TemplateLookup templates)
+    : file_(std::move(file)), roots_(std::move(roots)), templates_(std::move(templates)) {}
+
+const SceneObject* ContentCheck::templateRoot(const std::string& name) const {
+  return templates_ && !name.empty() ? templates_(name) : nullptr;
+}
 
 std::vector<SceneObject*> ContentCheck::findAllWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;

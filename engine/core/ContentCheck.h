@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ class SceneObject;
 // so rules read fields and the staged objects only.
 class ContentCheck {
  public:
-  ContentCheck(std::string file, std::vector<SceneObject*> roots);
+  // `templates` gives the staged root of a template by name (nullptr when it does not stage).
+  using TemplateLookup = std::function<const SceneObject*(const std::string& name)>;
+  ContentCheck(std::string file, std::vector<SceneObject*> roots, TemplateLookup templates = {});
 
   // The file being checked (a scene or a template) and its root objects.
   const std::string& file() const { return file_; }
@@ -22,6 +25,9 @@ class ContentCheck {
   std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
   // The first staged object of the file with this name, or nullptr.
   SceneObject* findByName(const std::string& name) const;
+  // The staged root of the template `name` (its own file), for rules on what a file spawns;
+  // nullptr when there is no such template or it does not stage (reported where it is read).
+  const SceneObject* templateRoot(const std::string& name) const;
 
   // A rule broken: the content would not play as meant. Counted as a problem of the check.
   void error(const Component& component, const std::string& field, const std::string& text);
@@ -39,6 +45,7 @@ class ContentCheck {
 
   std::string file_;
   std::vector<SceneObject*> roots_;
+  TemplateLookup templates_;
   std::vector<std::string> errors_, warnings_;
 };
 

@@ -11,6 +11,7 @@ class BoxCollider2D : public Collider2D {
   glm::vec2 size{1.f};
 
   bool localShape(ColliderShape2D& out) const override;
+  const char* outlineField() const override { return "size"; }
   static void describe(TypeInfo<BoxCollider2D>& t);
 };
 

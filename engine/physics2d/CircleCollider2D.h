@@ -11,6 +11,7 @@ class CircleCollider2D : public Collider2D {
   float radius = 0.5f;
 
   bool localShape(ColliderShape2D& out) const override;
+  const char* outlineField() const override { return "radius"; }
   static void describe(TypeInfo<CircleCollider2D>& t);
 };
 

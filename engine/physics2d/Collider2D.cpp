@@ -2,10 +2,25 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
+#include "engine/physics2d/FixtureBuilder.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 
 namespace engine {
+
+void Collider2D::onCheck(ContentCheck& check) const {
+  // The nearest body on the object or a parent, else a static body of its own at the object.
+  const SceneObject* bodyObject = &object();
+  for (const SceneObject* o = &object(); o; o = o->parent())
+    if (o->getComponent<Rigidbody2D>()) {
+      bodyObject = o;
+      break;
+    }
+  if (std::string problem = FixtureBuilder::outlineProblem(*this, *bodyObject); !problem.empty())
+    check.error(*this, outlineField(), problem);
+}
 
 void Collider2D::onActivate() {
   if (PhysicsWorld2D* p = world().service<PhysicsWorld2D>()) p->addCollider(*this);

@@ -59,6 +59,10 @@ class Collider2D : public Component {
 
   // The outline in local space; false when it cannot be built (e.g. too few points).
   virtual bool localShape(ColliderShape2D& out) const = 0;
+  // The content field that sets the outline ("size", "radius", "points"), for errors.
+  virtual const char* outlineField() const = 0;
+  // The outline must get a fixture on the body it will belong to (size, scale and offset).
+  void onCheck(ContentCheck& check) const override;
 
  private:
   friend class PhysicsWorld2D;

@@ -11,6 +11,7 @@ class EdgeCollider2D : public Collider2D {
   std::vector<glm::vec2> points = {{-0.5f, 0.f}, {0.5f, 0.f}};
 
   bool localShape(ColliderShape2D& out) const override;
+  const char* outlineField() const override { return "points"; }
   static void describe(TypeInfo<EdgeCollider2D>& t);
 };
 

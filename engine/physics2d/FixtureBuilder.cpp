@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,15 +70,10 @@ float polygonArea(const std::vector<glm::vec2>& p) {
   return std::fabs(twice) * 0.5f;
 }
 
-// The collider's outline in the frame of `body` (its position and angle, no scale).
-bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
+// The collider's outline placed by `m` (its object's space to the body's frame).
+bool shapeIn(const Collider2D& c, const glm::mat4& m, BuiltShape& out) {
   ColliderShape2D local;
   if (!c.localShape(local)) return false;
-  // Object space to body space: the body frame has the body's position and angle, no scale.
-  b2Transform frame = body.GetTransform();
-  glm::mat4 bodyToWorld = glm::rotate(glm::translate(glm::mat4(1.f), glm::vec3(frame.p.x, frame.p.y, 0.f)),
-                                      frame.q.GetAngle(), glm::vec3(0.f, 0.f, 1.f));
-  glm::mat4 m = glm::inverse(bodyToWorld) * c.object().localToWorld();
   auto apply = [&](const glm::vec2& p) { return glm::vec2(m * glm::vec4(p, 0.f, 1.f)); };
   out.kind = local.kind;
   out.points.clear();
@@ -124,7 +120,34 @@ bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
   return false;
 }
 
+// A body frame: a position and an angle, no scale.
+glm::mat4 bodyFrame(glm::vec2 position, float angle) {
+  return glm::rotate(glm::translate(glm::mat4(1.f), glm::vec3(position, 0.f)), angle, glm::vec3(0.f, 0.f, 1.f));
+}
+
+// The collider's outline in the frame of `body` (its position and angle, no scale).
+bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
+  const b2Transform frame = body.GetTransform();
+  const glm::mat4 bodyToWorld = bodyFrame(glm::vec2(frame.p.x, frame.p.y), frame.q.GetAngle());
+  return shapeIn(c, glm::inverse(bodyToWorld) * c.object().localToWorld(), out);
+}
+
+std::string outlineMessage(const BuiltShape& s) {
+  return s.tooLarge ? "its outline reaches past 1e5 from its body (size, scale or offset); it touches nothing"
+                    : "its outline has no extent (too few points, zero size or zero scale); it touches nothing";
+}
+
 }  // namespace
+
+std::string FixtureBuilder::outlineProblem(const Collider2D& c, const SceneObject& bodyObject) {
+  // The body's frame as the physics will place it: the object's position and z angle.
+  const glm::mat4 bodyWorld = bodyObject.localToWorld();
+  const glm::vec2 position(bodyWorld[3]);
+  const float angle = std::atan2(bodyWorld[0][1], bodyWorld[0][0]);
+  BuiltShape s;
+  if (shapeIn(c, glm::inverse(bodyFrame(position, angle)) * c.object().localToWorld(), s)) return {};
+  return outlineMessage(s);
+}
 
 void FixtureBuilder::build(Collider2D& c) {
   if (c.fixture_) {
@@ -134,12 +157,7 @@ void FixtureBuilder::build(Collider2D& c) {
   BuiltShape s;
   if (!bodySpaceShape(c, *c.body_, s)) {
     c.builtPoints_.clear();
-    if (!c.reportedShape_)
-      c.world().log.error(c.typeName() + " on '" + c.object().path() +
-                          (s.tooLarge ? "': its outline reaches past 1e5 from its body (size, scale or offset); it "
-                                        "touches nothing"
-                                      : "': its outline has no extent (too few points, zero size or zero scale); it "
-                                        "touches nothing"));
+    if (!c.reportedShape_) c.world().log.error(c.typeName() + " on '" + c.object().path() + "': " + outlineMessage(s));
     c.reportedShape_ = true;
     return;
   }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 
 class Collider2D;
+class SceneObject;
 
 // Makes the Box2D fixture of a collider: its local outline with offset, the object's scale
 // (a negative scale mirrors it) and the object's place relative to the body, in the body's
@@ -15,6 +18,9 @@ class FixtureBuilder {
   // moved or scaled; in place where the kind of shape allows, so contacts in progress carry
   // on (a mirrored enemy stays inside a trigger). False when nothing changed.
   static bool update(Collider2D& collider);
+  // Why the collider would get no fixture on a body placed at `bodyObject` (its position and
+  // angle), as build() would report it; empty when it would get one. For content checks.
+  static std::string outlineProblem(const Collider2D& collider, const SceneObject& bodyObject);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ class PolygonCollider2D : public Collider2D {
   std::vector<glm::vec2> points;
 
   bool localShape(ColliderShape2D& out) const override;
+  const char* outlineField() const override { return "points"; }
   static void describe(TypeInfo<PolygonCollider2D>& t);
 };
 

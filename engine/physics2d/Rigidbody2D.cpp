@@ -4,10 +4,33 @@
 #include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 namespace engine {
+
+namespace {
+// Whether `o` or a child that has no body of its own carries a collider (colliders belong to
+// the nearest body).
+bool carriesCollider(const SceneObject& o) {
+  if (o.getComponent<Collider2D>()) return true;
+  for (const auto& child : o.children())
+    if (!child->getComponent<Rigidbody2D>() && carriesCollider(*child)) return true;
+  return false;
+}
+}  // namespace
+
+void Rigidbody2D::onCheck(ContentCheck& check) const {
+  if (object().getComponent<Rigidbody2D>() != this) {
+    check.error(*this, "",
+                "a second Rigidbody2D on one object: the first takes every collider, this one touches nothing");
+    return;
+  }
+  if (!carriesCollider(object()))
+    check.error(*this, "", "no collider on the object or its children; it moves but touches nothing");
+}
 
 void Rigidbody2D::onActivate() {
   if (PhysicsWorld2D* p = world().service<PhysicsWorld2D>()) p->addBody(*this);

@@ -25,6 +25,10 @@ enum class ForceMode2D { Force = 0, Impulse = 1 };
 // body) belong to it.
 class Rigidbody2D : public Component {
  public:
+  // The largest speed a content field may ask for (world units per second): far beyond play,
+  // far below what the simulation refuses, so a wrong number is a content error at load.
+  static constexpr float kMaxContentSpeed = 1e4f;
+
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
   // Mass in kilograms, unless useAutoMass takes it from the colliders' density and area.
   float mass = 1.f;
@@ -67,6 +71,8 @@ class Rigidbody2D : public Component {
   b2Body* body() const { return body_; }
 
   void dumpExtra(nlohmann::json& out) const override;
+  // One body per object, and a collider on it or a child without a body of its own.
+  void onCheck(ContentCheck& check) const override;
   static void describe(TypeInfo<Rigidbody2D>& t);
 
  private:

@@ -22,7 +22,7 @@ std::unique_ptr<Graphics> Graphics::create(World& world, const Options& o) {
                     SDL_GetError());
     return nullptr;
   }
-  g->fonts_ = std::make_unique<FontLibrary>(world.log);
+  g->fonts_ = std::make_unique<FontLibrary>(world.log, FontLibraryDef::forContent(o.contentRoot));
   RenderSystemDef def;
   if (!o.contentRoot.empty()) def.spriteManifest = o.contentRoot + "/sprites/sprites.json";
   g->renderer_ = std::make_unique<RenderSystem>(world, *g->target_, def);

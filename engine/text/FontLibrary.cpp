@@ -5,17 +5,32 @@
 
 namespace engine {
 
-std::array<std::vector<std::string>, 4> FontLibraryDef::defaultCandidates() {
+std::array<std::vector<std::string>, 4> FontLibraryDef::defaultCandidates(const std::string& ownFolder) {
   const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
   const std::string noto = "/usr/share/fonts/truetype/noto/";
   // DejaVu also carries Arabic letters, so it backs up the Noto faces.
-  return {{
+  std::array<std::vector<std::string>, 4> system = {{
       {dejavu + "DejaVuSans.ttf", dejavu + "DejaVuSans-Bold.ttf"},
       {dejavu + "DejaVuSans-Bold.ttf", dejavu + "DejaVuSans.ttf"},
       {noto + "NotoSansArabic-Regular.ttf", noto + "NotoSansArabic-Bold.ttf", dejavu + "DejaVuSans.ttf"},
       {noto + "NotoSansArabic-Bold.ttf", noto + "NotoSansArabic-Regular.ttf", dejavu + "DejaVuSans-Bold.ttf",
        dejavu + "DejaVuSans.ttf"},
   }};
+  if (ownFolder.empty()) return system;
+  std::array<std::vector<std::string>, 4> withOwn;
+  for (std::size_t role = 0; role < system.size(); ++role) {
+    for (const std::string& file : system[role])
+      withOwn[role].push_back((std::filesystem::path(ownFolder) / std::filesystem::path(file).filename()).string());
+    withOwn[role].insert(withOwn[role].end(), system[role].begin(), system[role].end());
+  }
+  return withOwn;
+}
+
+FontLibraryDef FontLibraryDef::forContent(const std::string& contentRoot) {
+  FontLibraryDef def;
+  if (!contentRoot.empty())
+    def.candidates = defaultCandidates((std::filesystem::path(contentRoot) / ".." / "fonts").string());
+  return def;
 }
 
 namespace {

@@ -19,8 +19,12 @@ enum class FontRole { Latin, LatinBold, Arabic, ArabicBold };
 // Font files to try for each role, first found wins.
 struct FontLibraryDef {
   std::array<std::vector<std::string>, 4> candidates = defaultCandidates();
-  // The system font files this game ships with on Debian (fonts-dejavu-core, fonts-noto-core).
-  static std::array<std::vector<std::string>, 4> defaultCandidates();
+  // The system font files this game ships with on Debian (fonts-dejavu-core, fonts-noto-core),
+  // each first looked for in `ownFolder` when one is given (an installed game's copies).
+  static std::array<std::vector<std::string>, 4> defaultCandidates(const std::string& ownFolder = {});
+  // The candidates for the game whose content folder is `contentRoot`: its own copies sit in
+  // the `fonts` folder beside the content (see the install layout), then the system's.
+  static FontLibraryDef forContent(const std::string& contentRoot);
 };
 
 // Opens fonts by role and pixel size, keeping each opened size. Starts SDL_ttf while

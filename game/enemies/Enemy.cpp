@@ -66,7 +66,8 @@ void Enemy::Death() {
 
 void Enemy::describe(engine::TypeInfo<Enemy>& t) {
   t.name("Enemy")
-      .field("moveSpeed", &Enemy::moveSpeed)
+      .field("moveSpeed", &Enemy::moveSpeed, -engine::Rigidbody2D::kMaxContentSpeed,
+             engine::Rigidbody2D::kMaxContentSpeed)
       .field("HP", &Enemy::HP)
       .field("deadEnemy", &Enemy::deadEnemy)
       .field("damagedEnemy", &Enemy::damagedEnemy)

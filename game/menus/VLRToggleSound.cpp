@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,19 @@ void VLRToggleSound::onCreate() {
   if (!std::isfinite(start)) start = 1.f;
   currentState = std::clamp(start, 0.f, 1.f) > 0.f ? 1.f : 0.f;
   apply();
+}
+
+void VLRToggleSound::onCheck(engine::ContentCheck& check) const {
+  const engine::SceneObject* sound = soundObject.get();
+  std::string field = "soundObject";
+  if (!sound && !soundObjectTag.empty()) {
+    // A tagged object of another file (one kept across scenes) is looked for at run time.
+    const auto tagged = check.findAllWithTag(soundObjectTag);
+    if (!tagged.empty()) sound = tagged.front();
+    field = "soundObjectTag";
+  }
+  if (sound && !sound->getComponent<engine::AudioSource>())
+    check.error(*this, field, "object '" + sound->name + "' has no AudioSource to switch");
 }
 
 void VLRToggleSound::ToggleSound() {

@@ -19,6 +19,9 @@ class VLRToggleSound : public engine::Component {
   float currentState = 1.f;
 
   void onCreate() override;
+  // The sound object it switches (its field, else the file's first object with the tag) carries
+  // an AudioSource.
+  void onCheck(engine::ContentCheck& check) const override;
   void ToggleSound();
 
   static void describe(engine::TypeInfo<VLRToggleSound>& t);

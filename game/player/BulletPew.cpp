@@ -1,6 +1,7 @@
 #include "game/player/BulletPew.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics2d/Rigidbody2D.h"
 
 void BulletPew::onFirstFrame() {
   glm::vec3 facing = object().right();
@@ -8,5 +9,7 @@ void BulletPew::onFirstFrame() {
 }
 
 void BulletPew::describe(engine::TypeInfo<BulletPew>& t) {
-  t.name("BulletPew").field("speed", &BulletPew::speed).field("rb", &BulletPew::rb);
+  t.name("BulletPew")
+      .field("speed", &BulletPew::speed, -engine::Rigidbody2D::kMaxContentSpeed, engine::Rigidbody2D::kMaxContentSpeed)
+      .field("rb", &BulletPew::rb);
 }

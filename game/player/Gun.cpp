@@ -28,6 +28,10 @@ void Gun::onFrame() {
   shot->requireComponent<engine::Rigidbody2D>().setVelocity({right ? speed : -speed, 0.f});
 }
 
+void Gun::onCheck(engine::ContentCheck& check) const { WeaponRoot::checkProjectile(*this, rocket, check); }
+
 void Gun::describe(engine::TypeInfo<Gun>& t) {
-  t.name("Gun").field("rocket", &Gun::rocket).field("speed", &Gun::speed);
+  t.name("Gun")
+      .field("rocket", &Gun::rocket)
+      .field("speed", &Gun::speed, -engine::Rigidbody2D::kMaxContentSpeed, engine::Rigidbody2D::kMaxContentSpeed);
 }

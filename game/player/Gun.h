@@ -18,6 +18,8 @@ class Gun : public engine::Component {
   void onCreate() override;
   void onFrame() override;
 
+  // Its projectile template carries the Rigidbody2D that the shot's speed is given to.
+  void onCheck(engine::ContentCheck& check) const override;
   static void describe(engine::TypeInfo<Gun>& t);
 
  private:

@@ -23,6 +23,10 @@ void GunEnemy::onFrame() {
   shot->requireComponent<engine::Rigidbody2D>().setVelocity({speed, 0.f});
 }
 
+void GunEnemy::onCheck(engine::ContentCheck& check) const { WeaponRoot::checkProjectile(*this, rocket, check); }
+
 void GunEnemy::describe(engine::TypeInfo<GunEnemy>& t) {
-  t.name("GunEnemy").field("rocket", &GunEnemy::rocket).field("speed", &GunEnemy::speed);
+  t.name("GunEnemy")
+      .field("rocket", &GunEnemy::rocket)
+      .field("speed", &GunEnemy::speed, -engine::Rigidbody2D::kMaxContentSpeed, engine::Rigidbody2D::kMaxContentSpeed);
 }

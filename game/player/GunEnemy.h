@@ -17,6 +17,8 @@ class GunEnemy : public engine::Component {
   void onCreate() override;
   void onFrame() override;
 
+  // Its projectile template carries the Rigidbody2D that the shot's speed is given to.
+  void onCheck(engine::ContentCheck& check) const override;
   static void describe(engine::TypeInfo<GunEnemy>& t);
 
  private:

@@ -63,7 +63,7 @@ void PlayerControl::describe(engine::TypeInfo<PlayerControl>& t) {
       .field("facingRight", &PlayerControl::facingRight)
       .field("JumpBool", &PlayerControl::JumpBool)
       .field("moveForce", &PlayerControl::moveForce)
-      .field("maxSpeed", &PlayerControl::maxSpeed)
+      .field("maxSpeed", &PlayerControl::maxSpeed, 0.f, engine::Rigidbody2D::kMaxContentSpeed)
       .field("jumpClips", &PlayerControl::jumpClips)
       .field("jumpForce", &PlayerControl::jumpForce)
       .field("GroundPartical", &PlayerControl::GroundPartical)

@@ -449,6 +449,41 @@ TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
   }
 }
 
+// Sound files are loaded by the check as a run loads them on first play, so a recipe that would
+// be one error line and silence in play fails the check, naming the file and the line.
+TEST_F(HeadlessRun, BrokenSoundFilesFailTheCheck) {
+  struct Case {
+    const char* file;
+    const char* text;  // empty: a FIFO in its place
+    const char* error;
+  };
+  const Case cases[] = {
+      {"sounds/coin.sfx", "layer wobble\n", "coin.sfx:1: "},
+      // Every value in range, 5 hours of sound in all.
+      {"sounds/jump.sfx", "layer sine\n  repeat 30 every 600\n", "jump.sfx:"},
+      {"sounds/landing.sfx", "", "landing.sfx: not a regular file"},
+      {"sounds/extra.wav", "RIFF", "cannot load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);
+    fs::remove(content / c.file);
+    if (*c.text)
+      std::ofstream(content / c.file) << c.text;
+    else
+      ASSERT_EQ(::mkfifo((content / c.file).c_str(), 0644), 0);
+    std::string check = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() +
+                        " --content " + content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(check.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output();
+    EXPECT_EQ(occurrences(output(), c.error), 1u) << output();
+    EXPECT_NE(output().find(" 1 problems"), std::string::npos) << output();
+  }
+}
+
 TEST_F(HeadlessRun, TwoTemplatesOfOneNameAreAContentError) {
   fs::path content = dir / "content";
   fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);

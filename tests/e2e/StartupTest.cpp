@@ -110,6 +110,16 @@ TEST_F(Startup, InputFileNamingWhatTheProjectDoesNotDefineIsAnError) {
       << output();
 }
 
+// A refusal after the session opened is said on stderr also by the check, whose log is not
+// echoed: it used to exit with 2 and no word.
+TEST_F(Startup, ABadPresetIsSaidInEveryMode) {
+  for (const char* args : {"--headless --frames 3", "check", "--headless --quiet check"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(run("", std::string(args) + " --prefs " + (dir / "prefs").string() + " --pref Money=float:1e39"), 2);
+    EXPECT_NE(output().find("error: velorra: --pref: 1e39 is not a finite float"), std::string::npos) << output();
+  }
+}
+
 TEST_F(Startup, BrokenPlayerControlsAreReportedOnceAndIgnored) {
   const fs::path store = dir / "prefs";
   fs::create_directories(store);

@@ -11,6 +11,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -226,6 +227,24 @@ TEST_F(Anim, ClipPlayerPlaysStopsAndFiresEvents) {
   EXPECT_FALSE(player->addClip("NoSuchClip"));
   player->Stop();
   EXPECT_FALSE(player->isPlaying());
+}
+
+// An event nobody on the object receives is an error line each time it fires in a run; the
+// check finds it on the clip player's fields.
+TEST_F(Anim, TheCheckWantsAReceiverForEveryEventOfTheClips) {
+  auto* player = hero->addComponent<Animation>();
+  player->playAutomatically = false;
+  player->clips = {"Bounce"};
+  SceneObject* deaf = world.createObject("Deaf");
+  deaf->addComponent<Animation>()->clip = "Bounce";
+  engine::ContentCheck check("Hero.json", {hero, deaf});
+  check.run();
+  ASSERT_EQ(check.errors().size(), 2u) << ::testing::PrintToString(check.errors());
+  EXPECT_NE(check.errors()[0].find("object 'Deaf', component 'Animation', field 'clip': clip 'Bounce' sends 'Hurt'"),
+            std::string::npos)
+      << check.errors()[0];
+  EXPECT_NE(check.errors()[1].find("sends 'Spawn', which no component of the object has"), std::string::npos)
+      << check.errors()[1];
 }
 
 // Clips and controllers on disk load by name; each one that does not fit is one error naming it.

@@ -147,3 +147,24 @@ TEST_F(EnemyTest, AnimatedEnemyShowsPointsAboveAndNeverSpins) {
   EXPECT_FLOAT_EQ(e->getComponent<engine::Rigidbody2D>()->getAngularVelocity(), 0.f);
   EXPECT_EQ(e->find("body")->getComponent<engine::SpriteRenderer>()->sprite, "blob_dead");
 }
+
+// Speeds past any play are content errors at load, naming the field: at run time the physics
+// would refuse the velocity each step and the object would stand still.
+TEST_F(EnemyTest, SpeedsPastPlayAreContentErrors) {
+  struct Case {
+    const char* component;
+    const char* field;
+  };
+  for (const Case& c : {Case{"Enemy", "moveSpeed"}, Case{"Gun", "speed"}, Case{"GunEnemy", "speed"},
+                        Case{"BulletPew", "speed"}, Case{"PlayerControl", "maxSpeed"}}) {
+    SCOPED_TRACE(c.component);
+    for (const char* value : {"-2147483649", "1e5"}) {
+      library.addTemplateText("Fast", std::string(R"J({"name": "Fast", "components": [{"type": ")J") + c.component +
+                                          R"J(", "fields": {")J" + c.field + "\": " + value + "}}]}");
+      world.log.clear();
+      EXPECT_EQ(world.spawn(engine::TemplateRef{"Fast"}), nullptr);
+      EXPECT_TRUE(world.log.contains(std::string("component '") + c.component + "', field '" + c.field + "'"))
+          << (world.log.lines().empty() ? "" : world.log.lines().back().text);
+    }
+  }
+}

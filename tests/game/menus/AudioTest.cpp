@@ -95,6 +95,19 @@ TEST_F(Audio, AToggleWithoutASoundObjectStillStoresAndDims) {
   EXPECT_EQ(errors(), 0u);
 }
 
+// The check finds a sound object without a source, which a run reports when the toggle starts;
+// a file without the tagged object leaves it to the run (it may be kept from another scene).
+TEST_F(Audio, TheCheckWantsASourceOnTheToggledSoundObject) {
+  scene("Sourceless", R"J({"objects": [{"name": "Sound", "tag": "Sound"},
+    {"name": "Toggle", "components": [{"type": "VLRToggleSound"}]}]})J");
+  scene("Elsewhere", R"J({"objects": [{"name": "Toggle", "components": [{"type": "VLRToggleSound"}]}]})J");
+  const std::vector<std::string> problems = library.checkAll(world);
+  ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("Sourceless"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("field 'soundObjectTag': object 'Sound' has no AudioSource to switch"), std::string::npos)
+      << problems[0];
+}
+
 TEST_F(Audio, TheMenuMusicSurvivesIntoTheGameAndBackWithoutARestart) {
   load("Menu");
   frames(2);

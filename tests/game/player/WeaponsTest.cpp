@@ -1,5 +1,7 @@
 #include "../GameFixture.h"
 
+#include <algorithm>
+
 #include "game/player/BulletPew.h"
 #include "game/player/Gun.h"
 #include "game/player/GunEnemy.h"
@@ -155,4 +157,22 @@ TEST_F(Weapons, BulletPewSetsItsVelocityAlongItsFacingOnce) {
   rb->setVelocity({0.f, 0.f});
   frame();
   EXPECT_FLOAT_EQ(rb->getVelocity().y, 0.f);
+}
+
+// A projectile template without a body fails every shot in a run; the check names the gun's
+// field. A template that is fine, or missing (reported where the field is read), adds nothing.
+TEST_F(Weapons, TheCheckWantsABodyOnEveryGunsProjectile) {
+  library.addSceneText("Armoury", R"J({"objects": [
+    {"name": "Hero", "children": [
+      {"name": "Good", "components": [{"type": "Gun", "fields": {"rocket": "Shot"}}]},
+      {"name": "Bodiless", "components": [{"type": "Gun", "fields": {"rocket": "Gem"}}]},
+      {"name": "Turret", "components": [{"type": "GunEnemy", "fields": {"rocket": "Boom"}}]}]}]})J");
+  const std::vector<std::string> problems = library.checkAll(world);
+  auto has = [&](const std::string& text) {
+    return std::count_if(problems.begin(), problems.end(),
+                         [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+  EXPECT_EQ(has("object 'Hero/Bodiless', component 'Gun', field 'rocket': template 'Gem' has no Rigidbody2D"), 1);
+  EXPECT_EQ(has("object 'Hero/Turret', component 'GunEnemy', field 'rocket': template 'Boom' has no Rigidbody2D"), 1);
 }
