@@ -12,6 +12,7 @@
 #include "engine/physics2d/Box2DConversions.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 
 namespace engine {
 
@@ -127,7 +128,12 @@ glm::mat4 bodyFrame(glm::vec2 position, float angle) {
 
 // The collider's outline in the frame of `body` (its position and angle, no scale).
 bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
-  const b2Transform frame = body.GetTransform();
+  // Taken where the body's object is: a body following its object may be a frame behind it.
+  b2Transform frame = body.GetTransform();
+  if (const Rigidbody2D* owner = c.attachedRigidbody()) {
+    const glm::vec3 p = owner->object().position();
+    frame.Set(b2Vec2(p.x, p.y), angleZ(owner->object().rotation()));
+  }
   const glm::mat4 bodyToWorld = bodyFrame(glm::vec2(frame.p.x, frame.p.y), frame.q.GetAngle());
   return shapeIn(c, glm::inverse(bodyToWorld) * c.object().localToWorld(), out);
 }
