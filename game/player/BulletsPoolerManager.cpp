@@ -1,5 +1,7 @@
 #include "game/player/BulletsPoolerManager.h"
 
+#include "engine/core/ContentCheck.h"
+
 BulletsPoolerManager::BulletsPoolerManager() {
   MB.setLabel("MB");
   WM.setLabel("WM");
@@ -48,6 +50,16 @@ void BulletsPoolerManager::onFrame() {
     MB->setEnabled(true);
     copySettings();
   }
+}
+
+void BulletsPoolerManager::onCheck(engine::ContentCheck& check) const {
+  if (!object().getComponent<BulletPooler>()) check.error(*this, "MB", "needs a BulletPooler on the same object");
+  if (!object().getComponent<WeapnMan>()) check.error(*this, "WM", "needs a WeapnMan on the same object");
+  if (Bullet.empty()) check.error(*this, "Bullet", "no bullet template: the weapon fires nothing");
+  if (!GunTip.get()) check.error(*this, "GunTip", "no gun tip: bullets have nowhere to leave from");
+  if (BulletsPoolSize > BulletPooler::kLargestPool || HitEffectsPoolSize > BulletPooler::kLargestPool)
+    check.warning(*this, BulletsPoolSize > BulletPooler::kLargestPool ? "BulletsPoolSize" : "HitEffectsPoolSize",
+                  "pools hold at most " + std::to_string(BulletPooler::kLargestPool));
 }
 
 void BulletsPoolerManager::describe(engine::TypeInfo<BulletsPoolerManager>& t) {

@@ -51,6 +51,8 @@ class BulletsPoolerManager : public engine::Component {
   void onCreate() override;
   void onActivate() override;
   void onFrame() override;
+  // The pool and the weapon manager on the same object, a bullet template and a gun tip.
+  void onCheck(engine::ContentCheck& check) const override;
 
   static void describe(engine::TypeInfo<BulletsPoolerManager>& t);
 

@@ -1,10 +1,13 @@
 #include "game/player/ProjectileMover.h"
 
+#include <algorithm>
+
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/World.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/camera_fx/ParticleTimedDisabler.h"
+#include "game/player/BulletPooler.h"
 
 ProjectileMover::ProjectileMover() { AS.setLabel("AS"); }
 
@@ -29,7 +32,8 @@ void ProjectileMover::onFirstFrame() {
     offset = random().range(0, 2) == 0 ? glm::vec3(offset.x, 0.f, -v) : glm::vec3(offset.x, 0.f, v);
   }
   if (hitEffectTemplate.empty()) return;
-  for (int i = 0; i < HitEffectsPoolSize; ++i) {
+  const int effects = std::clamp(HitEffectsPoolSize, 0, BulletPooler::kLargestPool);
+  for (int i = 0; i < effects; ++i) {
     engine::SceneObject* effect = world().spawn(hitEffectTemplate);
     if (!effect) return;
     effect->setActive(false);

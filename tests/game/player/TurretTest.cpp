@@ -418,3 +418,20 @@ TEST_F(Turret, TheAimingModeIsReadByName) {
   const nlohmann::json dump = world.dump();
   EXPECT_NE(dump.dump().find("\"TurretControlType\":\"JoystickAim\""), std::string::npos);
 }
+
+TEST_F(Turret, CheckWantsThePoolTheWeaponABulletAndAGunTip) {
+  library.addTemplateText("Bare", R"J({"name": "Bare", "components": [{"type": "BulletsPoolerManager"}]})J");
+  library.addTemplateText("Whole", R"J({"name": "Whole", "components": [
+    {"type": "WeapnMan"}, {"type": "BulletPooler"},
+    {"type": "BulletsPoolerManager", "fields": {"Bullet": "TBullet", "GunTip": "Tip"}}],
+    "children": [{"name": "Tip"}]})J");
+  const std::vector<std::string> problems = library.checkAll(world);
+  auto has = [&](const std::string& text) {
+    return std::count_if(problems.begin(), problems.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  for (const char* field : {"field 'MB'", "field 'WM'", "field 'Bullet'", "field 'GunTip'"})
+    EXPECT_EQ(has(std::string("object 'Bare', component 'BulletsPoolerManager', ") + field), 1)
+        << field << ::testing::PrintToString(problems);
+  EXPECT_EQ(has("Whole"), 0) << ::testing::PrintToString(problems);
+}
