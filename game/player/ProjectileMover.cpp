@@ -66,7 +66,17 @@ void ProjectileMover::onFrame() {
 }
 
 void ProjectileMover::onContact3D(const engine::Contact3D& contact) {
-  if (!hitSFX.empty()) AS->playOneShot(hitSFX);
+  if (!hitSFX.empty()) {
+    // Without its audio source the bullet still returns to its pool; the content is told once.
+    if (engine::AudioSource* source = AS.get()) {
+      source->playOneShot(hitSFX);
+    } else if (!reportedNoSource_) {
+      reportedNoSource_ = true;
+      log().add(engine::Log::Severity::Error,
+                "ProjectileMover on '" + object().path() + "': no AudioSource for its hit sound", object().path(),
+                "ProjectileMover");
+    }
+  }
   // A bullet of a pool that was torn down has no pool to go back to.
   if (MarkForDistroy) world().destroy(&object());
   returnToPool();

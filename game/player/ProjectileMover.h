@@ -69,4 +69,5 @@ class ProjectileMover : public engine::Component {
   glm::vec3 contactNormal{0.f};
   std::vector<engine::Ref<engine::SceneObject>> _hitVFX;
   engine::Ref<engine::AudioSource> AS;
+  bool reportedNoSource_ = false;
 };

@@ -32,6 +32,15 @@ void WeapnMan::onFirstFrame() {
   if (!Muzzle.empty()) makeFlash();
 }
 
+void WeapnMan::onDeactivate() {
+  if (engine::SceneObject* flash = Muzz.get()) flash->setActive(false);
+  MuzT = 0.f;
+}
+
+void WeapnMan::onDestroy() {
+  if (engine::SceneObject* flash = Muzz.get()) world().destroy(flash);
+}
+
 void WeapnMan::fire() {
   bool fired = false;
   engine::SceneObject* bullet = mp->GetPooledObject();

@@ -34,6 +34,9 @@ class WeapnMan : public engine::Component {
   WeapnMan();
   void onFirstFrame() override;
   void onFrame() override;
+  // The flash is an object of its own: it goes off with the weapon and goes with it.
+  void onDeactivate() override;
+  void onDestroy() override;
 
   static void describe(engine::TypeInfo<WeapnMan>& t);
 

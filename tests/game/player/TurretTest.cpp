@@ -435,3 +435,33 @@ TEST_F(Turret, CheckWantsThePoolTheWeaponABulletAndAGunTip) {
         << field << ::testing::PrintToString(problems);
   EXPECT_EQ(has("Whole"), 0) << ::testing::PrintToString(problems);
 }
+
+TEST_F(Turret, TheFlashGoesOffWithTheTurretAndIsDestroyedWithIt) {
+  build();
+  ready();
+  tap();
+  ASSERT_EQ(named("_Muz", true).size(), 1u);
+  turret->setActive(false);
+  EXPECT_TRUE(named("_Muz", true).empty());
+  turret->setActive(true);
+  world.destroy(turret);
+  frame();
+  EXPECT_TRUE(named("_Muz").empty());
+}
+
+TEST_F(Turret, ACarrierSwitchedOffAndOnAgainFiresFromAFreshPool) {
+  build();
+  ready();
+  tap();
+  ASSERT_EQ(flying(), 1);
+  turret->setActive(false);  // the idle four go at once, the flying one at the end of its life
+  frame();
+  EXPECT_EQ(named("Bullet").size(), 1u);
+  turret->setActive(true);
+  EXPECT_EQ(named("Bullet").size(), 6u);
+  rest();
+  tap();
+  EXPECT_EQ(flying(), 2);
+  frames(160);
+  EXPECT_EQ(names(named("Bullet")), (std::vector<std::string>{"Bullet0", "Bullet1", "Bullet2", "Bullet3", "Bullet4"}));
+}
