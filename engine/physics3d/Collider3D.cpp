@@ -19,8 +19,9 @@ void Collider3D::onActivate() {
   if (!physics_) {
     physics_ = world().service<PhysicsWorld3D>();
     if (!physics_) {
+      // Only test and tool worlds lack one (every game session has it): a warning, once.
       if (!reportedNoWorld_)
-        log().add(Log::Severity::Error,
+        log().add(Log::Severity::Warning,
                   typeName() + " on '" + object().path() + "': this world has no 3D physics; no contacts",
                   object().path(), typeName());
       reportedNoWorld_ = true;
