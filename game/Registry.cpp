@@ -11,6 +11,9 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics3d/BoxCollider3D.h"
+#include "engine/physics3d/KinematicBody3D.h"
+#include "engine/physics3d/SphereCollider3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,6 +32,7 @@
 #include "game/camera_fx/CameraFollow.h"
 #include "game/camera_fx/CameraZoom.h"
 #include "game/camera_fx/FollowPlayer.h"
+#include "game/camera_fx/ParticleTimedDisabler.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnim.h"
 #include "game/enemies/VLRColorBall.h"
@@ -64,13 +68,18 @@
 #include "game/menus/VLRTextByPlatform.h"
 #include "game/menus/VLRToggleSound.h"
 #include "game/player/BulletPew.h"
+#include "game/player/BulletPooler.h"
+#include "game/player/BulletsPoolerManager.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Gun.h"
 #include "game/player/GunEnemy.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/ProjectileMover.h"
 #include "game/player/Rocket.h"
 #include "game/player/RocketWater.h"
+#include "game/player/RotateControl.h"
+#include "game/player/WeapnMan.h"
 #include "game/progress/KillArea.h"
 #include "game/progress/Score.h"
 #include "game/progress/ScoreShadow.h"
@@ -161,4 +170,14 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<TimeDeactivate>();
   r.add<TimeLife>();
   r.add<DeActiveWait>();
+  // player: turret and bullet pools
+  r.add<engine::BoxCollider3D>();
+  r.add<engine::SphereCollider3D>();
+  r.add<engine::KinematicBody3D>();
+  r.add<WeapnMan>();
+  r.add<RotateControl>();
+  r.add<BulletsPoolerManager>();
+  r.add<BulletPooler>();
+  r.add<ProjectileMover>();
+  r.add<ParticleTimedDisabler>();
 }
