@@ -47,11 +47,17 @@ void VLRShakeCamera::onFrame() {
     cam->setPosition(rest_ + offset);
     shaken_ = cam->position();
     offsetApplied_ = true;
+    startRoutine(SettleAfterDrawing());
     strength *= decay;
   } else {
     shakeTime = 0.f;
     isShaking = false;
   }
+}
+
+engine::Routine VLRShakeCamera::SettleAfterDrawing() {
+  co_await engine::endOfFrame();
+  settle();
 }
 
 void VLRShakeCamera::onDeactivate() { settle(); }

@@ -9,16 +9,17 @@
 
 namespace Velorra {
 
-// A self-contained shake of a camera: for shakeTime seconds of game time the camera sits at a
-// fresh random offset each frame, up to `strength` per axis, and the strength shrinks by
-// `decay` after every shaken frame. The offset is added to wherever the camera is (a follower
-// keeps moving it) and taken off again at the end. Shakes once `delay` seconds after the first
-// frame when playOnAwake, and again on every StartShake.
+// A self-contained shake of a camera: for shakeTime seconds of game time the camera is drawn at
+// a fresh random offset each frame, up to `strength` per axis, and the strength shrinks by
+// `decay` after every shaken frame. The offset is added to wherever the camera is in the frame
+// phase and taken off again once the frame is drawn, so a follower moving the camera in the
+// physics steps sees it at rest and the shake never pulls it anywhere. Shakes once `delay`
+// seconds after the first frame when playOnAwake, and again on every StartShake.
 class VLRShakeCamera : public engine::Component {
  public:
   // The shaken camera; the object tagged "MainCamera" when left empty.
   engine::Ref<engine::SceneObject> cameraObject;
-  // Where the camera is without this shake's offset (updated every shaken frame).
+  // Where the camera is without this shake's offset (taken every shaken frame).
   glm::vec3 cameraOrigin{0.f};
   // Current largest offset per axis, world units.
   glm::vec3 strength{0.f};
@@ -47,7 +48,9 @@ class VLRShakeCamera : public engine::Component {
 
  private:
   engine::Routine Begin();
-  // Takes the last frame's offset back off the camera.
+  // Waits for the end of the frame (after drawing) and takes the offset off.
+  engine::Routine SettleAfterDrawing();
+  // Takes the offset back off the camera.
   void settle();
 
   glm::vec3 strengthDefault{0.f};

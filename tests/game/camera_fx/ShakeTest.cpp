@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "../DrawnCameraProbe.h"
 #include "../GameFixture.h"
 
 #include "game/camera_fx/CameraFollow.h"
@@ -9,12 +10,33 @@
 
 using Velorra::VLRShakeCamera;
 
+// Moves the camera in the frame phase, after the shakes have put their offsets on.
+class CameraPusher : public engine::Component {
+ public:
+  engine::SceneObject* camera = nullptr;
+  glm::vec3 step{0.f};
+  void onFrame() override { camera->setPosition(camera->position() + step); }
+  static void describe(engine::TypeInfo<CameraPusher>& t) { t.name("CameraPusher"); }
+};
+
+// Switches another object off in the frame phase.
+class SwitchOff : public engine::Component {
+ public:
+  engine::SceneObject* target = nullptr;
+  void onFrame() override {
+    if (target && target->activeSelf()) target->setActive(false);
+  }
+  static void describe(engine::TypeInfo<SwitchOff>& t) { t.name("SwitchOff"); }
+};
+
 class ShakeTest : public GameFixture {
  protected:
   void SetUp() override {
     cam = make("CameraMain", 2.f, 1.f);
     cam->tag = "MainCamera";
     on(cam);
+    drawn.camera = cam;
+    probe = world.provide<DrawnCameraProbe>(drawn);
   }
   // A shake on an object of its own that plays on awake, run up to its start: the first frame
   // begins the wait of 0 s, the next ends it, and the frame after is the first shaken one.
@@ -32,39 +54,49 @@ class ShakeTest : public GameFixture {
   glm::vec3 camAt() const { return cam->position(); }
 
   engine::SceneObject* cam = nullptr;
+  DrawnCameraProbe drawn;
+  engine::ServiceRegistration probe;
 };
 
 TEST_F(ShakeTest, OffsetRidesOnAMovingCameraAndIsGoneAtTheEnd) {
   VLRShakeCamera* s = shaker({0.5f, 0.5f, 0.f}, 0.1f, 1.f);
   EXPECT_EQ(s->cameraOrigin, camAt());
-  // Something else (a follower) moves the camera 0.25 right before every frame.
+  // Something else moves the camera 0.25 right in every physics step (a follower) and 0.5 up
+  // in every frame phase after the shake's offset went on.
   glm::vec3 rest = camAt();
   bool moved = false;
+  auto* pusher = on(make("Pusher", 0.f, 0.f))->addComponent<CameraPusher>();
+  pusher->camera = cam;
+  pusher->step = {0.f, 0.5f, 0.f};
   for (int i = 0; i < 5; ++i) {
-    rest.x += 0.25f;
     cam->setPosition(cam->position() + glm::vec3(0.25f, 0.f, 0.f));
+    rest.x += 0.25f;
     frame();
-    glm::vec3 offset = camAt() - rest;
+    rest.y += 0.5f;
+    glm::vec3 offset = drawn.drawnAt - rest;
     EXPECT_LE(std::fabs(offset.x), 0.5f + 1e-5f) << "frame " << i;
     EXPECT_LE(std::fabs(offset.y), 0.5f + 1e-5f) << "frame " << i;
     EXPECT_FLOAT_EQ(offset.z, 0.f);
     moved = moved || glm::length(offset) > 1e-3f;
-    EXPECT_NEAR(s->cameraOrigin.x, rest.x, 1e-5f);
+    // Once drawn the offset is off again and the other moves stay.
+    EXPECT_NEAR(camAt().x, rest.x, 1e-5f) << "frame " << i;
+    EXPECT_NEAR(camAt().y, rest.y, 1e-5f) << "frame " << i;
   }
   EXPECT_TRUE(moved);
   EXPECT_TRUE(s->isShaking);
-  // 0.1 s of 0.02 s frames are used up; the next frame takes the offset off and ends.
+  // 0.1 s of 0.02 s frames are used up; the next frame ends the shake, drawn at rest.
+  pusher->setEnabled(false);
   frames(2);
   EXPECT_FALSE(s->isShaking);
-  EXPECT_NEAR(camAt().x, rest.x, 1e-5f);
-  EXPECT_NEAR(camAt().y, rest.y, 1e-5f);
+  EXPECT_NEAR(drawn.drawnAt.x, rest.x, 1e-5f);
+  EXPECT_NEAR(drawn.drawnAt.y, rest.y, 1e-5f);
   // Never pulled back to where the camera was when the shake began.
   EXPECT_GT(camAt().x, 3.f);
   EXPECT_EQ(world.log.errorCount(), 0u);
 }
 
-TEST_F(ShakeTest, ComposesWithTheFollowerAndTheHealthShake) {
-  engine::SceneObject* h = on(make("Hero", 20.f, 1.f));
+TEST_F(ShakeTest, TheFollowerSeesTheCameraAtRestThroughBothShakes) {
+  engine::SceneObject* h = on(make("Hero", 20.f, 1.5f));
   h->tag = "Player";
   auto* follow = cam->addComponent<CameraFollow>();
   follow->minXAndY = {-100.f, -100.f};
@@ -73,12 +105,17 @@ TEST_F(ShakeTest, ComposesWithTheFollowerAndTheHealthShake) {
   healthShake->shakeDuration = 0.2f;
   healthShake->shakeAmount = 0.3f;
   shaker({0.4f, 0.4f, 0.f}, 0.3f);
-  frames(60);
-  // Both shakes are over and each took only its own offset off: the camera has caught up with
-  // the hero to the edge of the dead zone (easing from shaken positions errs a little).
-  EXPECT_GT(camAt().x, 18.95f);
-  EXPECT_LT(camAt().x, 19.3f);
-  EXPECT_NEAR(camAt().y, 1.f, 1e-4f);
+  // Each step eases from where the last one left the camera, as if nothing shook it.
+  bool shaken = false;
+  for (int i = 0; i < 60; ++i) {
+    glm::vec3 before = camAt();
+    frame();
+    float x = std::fabs(before.x - 20.f) > 1.f ? before.x + (20.f - before.x) * 8.f * 0.02f : before.x;
+    EXPECT_NEAR(camAt().x, x, 1e-4f) << "frame " << i;
+    EXPECT_NEAR(camAt().y, 1.f, 1e-5f) << "frame " << i;  // the hero is inside the vertical dead zone
+    shaken = shaken || glm::length(drawn.drawnAt - camAt()) > 1e-3f;
+  }
+  EXPECT_TRUE(shaken);
 }
 
 struct DecayCase {
@@ -105,7 +142,7 @@ TEST_F(ShakeTest, ZeroStrengthHoldsTheCameraAndStillEnds) {
   glm::vec3 start = camAt();
   for (int i = 0; i < 5; ++i) {
     frame();
-    EXPECT_EQ(camAt(), start);
+    EXPECT_EQ(drawn.drawnAt, start);
   }
   frames(2);
   EXPECT_FALSE(s->isShaking);
@@ -116,12 +153,12 @@ TEST_F(ShakeTest, PausedShakeKeepsItsDecayingJitterAndTheDelayWaits) {
   frame();
   const float timeLeft = s->shakeTime;
   world.time.timeScale = 0.f;
-  glm::vec3 before = camAt();
+  glm::vec3 before = drawn.drawnAt;
   int jitters = 0;
   for (int i = 0; i < 20; ++i) {
     frame();
-    jitters += camAt() != before;
-    before = camAt();
+    jitters += drawn.drawnAt != before;
+    before = drawn.drawnAt;
   }
   EXPECT_GT(jitters, 10);
   EXPECT_FLOAT_EQ(s->shakeTime, timeLeft);
@@ -143,24 +180,21 @@ TEST_F(ShakeTest, PausedShakeKeepsItsDecayingJitterAndTheDelayWaits) {
 
 TEST_F(ShakeTest, CutShortOrRestarted) {
   VLRShakeCamera* s = shaker({1.f, 1.f, 0.f}, 1.f);
-  glm::vec3 start = camAt();
+  const glm::vec3 start = camAt();
   frames(5);
   // StartShake while shaking restarts at full strength and length.
   s->StartShake();
   EXPECT_FLOAT_EQ(s->strength.x, 1.f);
   EXPECT_FLOAT_EQ(s->shakeTime, 1.f);
   frame();
-  // The object switched off mid-shake puts the camera back.
-  s->object().setActive(false);
-  EXPECT_NEAR(camAt().x, start.x, 1e-5f);
-  EXPECT_NEAR(camAt().y, start.y, 1e-5f);
-  // Destroyed mid-shake likewise.
-  VLRShakeCamera* other = shaker({1.f, 1.f, 0.f}, 1.f);
-  frames(3);
-  world.destroy(&other->object());
+  EXPECT_NE(drawn.drawnAt, start);
+  // Switched off in the frame phase, with its offset on: the frame is drawn at rest.
+  auto* off = on(make("Off", 0.f, 0.f))->addComponent<SwitchOff>();
+  off->target = &s->object();
   frame();
-  EXPECT_NEAR(camAt().x, start.x, 1e-5f);
-  EXPECT_NEAR(camAt().y, start.y, 1e-5f);
+  EXPECT_FALSE(s->object().activeSelf());
+  EXPECT_EQ(drawn.drawnAt, start);
+  EXPECT_EQ(camAt(), start);
 }
 
 TEST_F(ShakeTest, WithoutACameraOneWarningAndNothingElse) {
