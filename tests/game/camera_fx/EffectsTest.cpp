@@ -448,3 +448,35 @@ TEST_F(IntroTest, WithoutAnAnimationOneWarning) {
   EXPECT_EQ(world.log.warningCount(), 1u);
   EXPECT_EQ(world.log.errorCount(), 0u);
 }
+
+TEST_F(EffectsTest, CheckNamesWhatAnEffectNeeds) {
+  library.addTemplateText("Bare", R"J({"name": "Bare", "components": [
+      {"type": "SpriteAnim", "fields": {"NumberOfSpriteUsinig": 12}},
+      {"type": "RandomImage"},
+      {"type": "SetParticleSortingLayer", "fields": {"sortingLayerName": "Nope"}},
+      {"type": "Rotaionmenu"},
+      {"type": "ParticleTimedDisabler"}]})J");
+  library.addTemplateText("Fine", R"J({"name": "Fine", "components": [
+      {"type": "SpriteRenderer"},
+      {"type": "ParticleSystem"},
+      {"type": "SpriteAnim", "fields": {"NumberOfSpriteUsinig": 2}},
+      {"type": "SetParticleSortingLayer", "fields": {"sortingLayerName": "Default"}},
+      {"type": "ParticleTimedDisabler"}]})J");
+  const std::vector<std::string> problems = library.checkAll(world);
+  const std::vector<std::string> warnings = library.checkWarnings();
+  auto count = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  for (const char* text :
+       {"'SpriteAnim', field 'spr': needs a SpriteRenderer", "'RandomImage', field 'ImagePic': needs an Image",
+        "needs a ParticleSystem", "'Nope' is not a sorting layer", "'lightWow': is not set"})
+    EXPECT_EQ(count(problems, text), 1) << text << ::testing::PrintToString(problems);
+  for (const char* text :
+       {"plays nothing: 12 is outside 2 to 9", "is empty: the image stays",
+        "object 'Bare', component 'ParticleTimedDisabler', field 'Life': no particle system",
+        "object 'Fine', component 'SpriteAnim', field 'AllSprite': holds 0 sprites for a cycle of 2"})
+    EXPECT_EQ(count(warnings, text), 1) << text << ::testing::PrintToString(warnings);
+  EXPECT_EQ(count(problems, "Fine"), 0) << ::testing::PrintToString(problems);
+  EXPECT_EQ(count(warnings, "object 'Fine', component 'ParticleTimedDisabler'"), 0);
+}
