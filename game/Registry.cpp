@@ -30,9 +30,22 @@
 #include "game/camera_fx/CamZoomUpdate.h"
 #include "game/camera_fx/CamerController.h"
 #include "game/camera_fx/CameraFollow.h"
+#include "game/camera_fx/CameraShakeEnable.h"
 #include "game/camera_fx/CameraZoom.h"
+#include "game/camera_fx/FlipingSprite360.h"
 #include "game/camera_fx/FollowPlayer.h"
 #include "game/camera_fx/ParticleTimedDisabler.h"
+#include "game/camera_fx/RandomAnimation.h"
+#include "game/camera_fx/RandomImage.h"
+#include "game/camera_fx/RandomSprite.h"
+#include "game/camera_fx/RandomSpriterRepet.h"
+#include "game/camera_fx/Rotaionmenu.h"
+#include "game/camera_fx/RotateFlareHolder.h"
+#include "game/camera_fx/SetParticleSortingLayer.h"
+#include "game/camera_fx/SpriteAnim.h"
+#include "game/camera_fx/SpriteColorChange.h"
+#include "game/camera_fx/VLRAnimateUI.h"
+#include "game/camera_fx/VLRShakeCamera.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnim.h"
 #include "game/enemies/VLRColorBall.h"
@@ -179,5 +192,19 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<BulletsPoolerManager>();
   r.add<BulletPooler>();
   r.add<ProjectileMover>();
+  // camera_fx: shakes and effects
+  r.add<CameraShakeEnable>();
+  r.add<Velorra::VLRShakeCamera>();
+  r.add<SpriteAnim>();
+  r.add<SpriteColorChange>();
   r.add<ParticleTimedDisabler>();
+  r.add<SetParticleSortingLayer>();
+  r.add<Velorra::VLRAnimateUI>();
+  r.add<RandomSprite>();
+  r.add<RandomSpriterRepet>();
+  r.add<RandomImage>();
+  r.add<RandomAnimation>();
+  r.add<FlipingSprite360>();
+  r.add<Rotaionmenu>();
+  r.add<RotateFlareHolder>();
 }

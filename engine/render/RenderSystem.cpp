@@ -133,6 +133,17 @@ void RenderSystem::drawSprite(SpriteRenderer& s) {
   in.scale = {std::fabs(scale.x), std::fabs(scale.y)};
   in.flipX = (scale.x < 0.f) != s.flipX;
   in.flipY = (scale.y < 0.f) != s.flipY;
+  // Turned about its x or y axis (a coin flipping, a tumbling flare): drawn as the orthographic
+  // view sees it, its local axes projected onto the view plane, so it narrows edge-on and shows
+  // its mirror image from behind. The matrix carries scale and mirroring.
+  const glm::mat4 m = o.localToWorld();
+  if (std::fabs(m[0].z) > 1e-6f || std::fabs(m[1].z) > 1e-6f) {
+    in.turnedInDepth = true;
+    in.axisX = {m[0].x, m[0].y};
+    in.axisY = {m[1].x, m[1].y};
+    in.flipX = s.flipX;
+    in.flipY = s.flipY;
+  }
   in.tint = toSdl(s.color);
   in.layer = layerOf(s.sortingLayer);
   in.order = s.orderInLayer;

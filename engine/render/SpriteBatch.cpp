@@ -141,8 +141,8 @@ void SpriteBatch::drawTexture(const Texture* texture, const SDL_Rect& source, gl
   const float rad = instance.rotationDegrees * kDegToRad;
   const float c = std::cos(rad), s = std::sin(rad);
   // Local quad edges rotated into the world, then mapped to the screen.
-  const glm::vec2 worldX{c * extent.x, s * extent.x};
-  const glm::vec2 worldY{-s * extent.y, c * extent.y};
+  const glm::vec2 worldX = instance.turnedInDepth ? instance.axisX * size.x : glm::vec2{c * extent.x, s * extent.x};
+  const glm::vec2 worldY = instance.turnedInDepth ? instance.axisY * size.y : glm::vec2{-s * extent.y, c * extent.y};
   const glm::vec2 ex = axisX_ * worldX.x + axisY_ * worldX.y;
   const glm::vec2 ey = axisX_ * worldY.x + axisY_ * worldY.y;
   const glm::vec2 p = origin_ + axisX_ * instance.position.x + axisY_ * instance.position.y;

@@ -15,9 +15,14 @@ namespace engine {
 // Where and how one quad is drawn. Draw order: lower `layer` first, then lower `order`,
 // then submission order.
 struct SpriteInstance {
-  glm::vec2 position{0.0f, 0.0f};      // world position of the pivot
-  float rotationDegrees = 0.0f;        // counter-clockwise about the pivot
-  glm::vec2 scale{1.0f, 1.0f};         // multiplies the sprite's size
+  glm::vec2 position{0.0f, 0.0f};  // world position of the pivot
+  float rotationDegrees = 0.0f;    // counter-clockwise about the pivot
+  glm::vec2 scale{1.0f, 1.0f};     // multiplies the sprite's size
+  // When `turnedInDepth`: the world vectors of the sprite's local x and y per unit of size (a
+  // sprite turned about its x or y axis, seen flat-on), used instead of rotation and scale.
+  bool turnedInDepth = false;
+  glm::vec2 axisX{1.0f, 0.0f};
+  glm::vec2 axisY{0.0f, 1.0f};
   bool flipX = false;                  // mirror left-right (about the pivot)
   bool flipY = false;                  // mirror up-down
   SDL_Color tint{255, 255, 255, 255};  // multiplies the texture; alpha fades

@@ -18,10 +18,16 @@ void CameraShake::onFrame() {
     cam.setLocalPosition(rest_ + glm::vec3(r.x, r.y, 0.f));
     shaken_ = cam.localPosition();
     shaking_ = true;
+    startRoutine(SettleAfterDrawing());
     shakeDuration -= time().deltaTime * decreaseFactor;
   } else {
     shakeDuration = 0.f;
   }
+}
+
+engine::Routine CameraShake::SettleAfterDrawing() {
+  co_await engine::endOfFrame();
+  settle();
 }
 
 // A shake switched off mid-way leaves the camera at rest.

@@ -3,13 +3,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 
 // Shakes a transform while shakeDuration runs down. Others start or lengthen a shake by adding
-// seconds to shakeDuration and setting shakeAmount. Each frame of game time the transform sits
-// at a fresh random offset from its rest place; a paused game holds it still, and the end of
-// the shake puts it back at rest.
+// seconds to shakeDuration and setting shakeAmount. Each frame of game time the transform is
+// drawn at a fresh random offset from its rest place: the offset goes on in the frame phase and
+// comes off once the frame is drawn, so a follower moving it in the physics steps sees it at
+// rest. A paused game holds it still at rest.
 class CameraShake : public engine::Component {
  public:
   // The shaken transform; this object when left empty.
@@ -29,7 +31,9 @@ class CameraShake : public engine::Component {
   static void describe(engine::TypeInfo<CameraShake>& t);
 
  private:
-  // Takes the last frame's offset back off the transform.
+  // Waits for the end of the frame (after drawing) and takes the offset off.
+  engine::Routine SettleAfterDrawing();
+  // Takes the offset back off the transform.
   void settle();
 
   // Local positions of the transform before and after the last shaken frame's offset.

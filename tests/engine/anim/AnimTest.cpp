@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -372,6 +373,7 @@ class ShippedAnimations : public ::testing::Test {
     world.log.echo = false;
     world.types.add<SpriteRenderer>();
     world.types.add<CanvasGroup>();
+    world.types.add<RectTransform>();
   }
   // An object with a sprite renderer, as the game's templates build them.
   SceneObject* spriteObject(const char* name, SceneObject* parent = nullptr) {
@@ -468,11 +470,13 @@ TEST_F(ShippedAnimations, EffectsAndPanelsAnimate) {
 
   SceneObject* points = world.createObject("Points");
   SceneObject* star = spriteObject("Star", points);
+  SceneObject* glow = spriteObject("Glow", world.createObject("Flare", star));
   EXPECT_EQ(clip("PointsRise").sample(*points, 0.4f), 0);
   EXPECT_NEAR(star->localPosition().y, 0.45f, 1e-5);
   EXPECT_NEAR(sprite(star).color.a, 1.f, 1e-5);
   clip("PointsRise").sample(*points, 0.65f);
   EXPECT_NEAR(sprite(star).color.a, 0.5f, 1e-5);
+  EXPECT_NEAR(sprite(glow).color.a, 0.45f, 1e-5);  // the flare behind the star fades with it
 
   SceneObject* panel = world.createObject("Panel");
   auto* group = panel->addComponent<CanvasGroup>();
@@ -480,6 +484,20 @@ TEST_F(ShippedAnimations, EffectsAndPanelsAnimate) {
   EXPECT_NEAR(group->alpha, 0.5f, 1e-5);
   clip("PanelIntro").sample(*panel, 0.25f);
   EXPECT_NEAR(panel->localScale().x, 1.08f, 1e-5);
+
+  // The game-over and level-up panels drop in while their dimmed backdrop stays in place.
+  SceneObject* canvas = world.createObject("GameOverCanvas");
+  auto* canvasRect = canvas->addComponent<RectTransform>();
+  auto* canvasGroup = canvas->addComponent<CanvasGroup>();
+  auto* dimRect = world.createObject("Dim", canvas)->addComponent<RectTransform>();
+  EXPECT_EQ(clip("PanelDropIn").sample(*canvas, 0.f), 0);
+  EXPECT_NEAR(canvasRect->anchoredPosition.y, 160.f, 1e-4);
+  EXPECT_NEAR(canvasGroup->alpha, 0.f, 1e-5);
+  clip("PanelDropIn").sample(*canvas, 0.16f);
+  EXPECT_NEAR(canvasRect->anchoredPosition.y + dimRect->anchoredPosition.y, 0.f, 1e-4);
+  clip("PanelDropIn").sample(*canvas, 0.5f);
+  EXPECT_NEAR(canvasRect->anchoredPosition.y, 0.f, 1e-5);
+  EXPECT_NEAR(canvasGroup->alpha, 1.f, 1e-5);
 
   SceneObject* landed = world.createObject("Dust");
   EXPECT_EQ(clip("Land").sample(*landed, 0.1f), 0);

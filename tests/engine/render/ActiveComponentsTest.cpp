@@ -185,6 +185,29 @@ TEST_F(RegisteredDrawing, LaterInTheSceneIsOnTop) {
   EXPECT_FALSE(test::isRed(empty) || test::isGreen(empty) || test::isBlue(empty)) << "nothing listed, nothing drawn";
 }
 
+// A sprite turned about its own y or x axis is drawn as the flat view sees it: narrower as it
+// turns edge-on, and from behind the same size again. A turn about z keeps its size.
+TEST_F(RegisteredDrawing, SpritesTurnedInDepthNarrowEdgeOn) {
+  SpriteRenderer* s = square("Coin", {1.f, 0.f, 0.f, 1.f});
+  s->object().setActive(true);
+  struct Case {
+    glm::vec3 euler;
+    float widthShare, heightShare;  // of the upright square's ink
+  };
+  renderer->drawFrame();
+  const SDL_Rect upright = test::findPixels(frame(), test::isRed);
+  ASSERT_GT(upright.w, 10);
+  for (const Case& c : {Case{{0.f, 60.f, 0.f}, 0.5f, 1.f}, Case{{0.f, 180.f, 0.f}, 1.f, 1.f},
+                        Case{{60.f, 0.f, 0.f}, 1.f, 0.5f}, Case{{0.f, 0.f, 90.f}, 1.f, 1.f}}) {
+    s->object().setLocalEulerAngles(c.euler);
+    renderer->drawFrame();
+    const SDL_Rect ink = test::findPixels(frame(), test::isRed);
+    EXPECT_NEAR(ink.w, upright.w * c.widthShare, 1.5f) << c.euler.x << "," << c.euler.y;
+    EXPECT_NEAR(ink.h, upright.h * c.heightShare, 1.5f) << c.euler.x << "," << c.euler.y;
+    EXPECT_NEAR(ink.x + ink.w * 0.5f, upright.x + upright.w * 0.5f, 1.f);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -122,6 +122,30 @@ TEST_F(SpriteBatchTest, RotationAndFlipTurnTheImage) {
   }
 }
 
+// Axes given for a sprite turned in depth replace rotation and scale: half a turn about y shows
+// the image mirrored left-right at its full size.
+TEST_F(SpriteBatchTest, AxesOfASpriteTurnedInDepthMirrorFromBehind) {
+  const glm::vec2 centre{0.6f, -0.4f};
+  batch.begin(view);
+  SpriteInstance at;
+  at.position = centre;
+  at.rotationDegrees = 45.f;  // ignored with axes
+  at.turnedInDepth = true;
+  at.axisX = {-1.f, 0.f};
+  at.axisY = {0.f, 1.f};
+  batch.drawSprite(library->sprite("quadrants"), at);
+  draw();
+  const PixelImage image = frame();
+  const auto colourAt = [&](glm::vec2 p) {
+    const glm::vec2 s = view.worldToScreen(centre + p);
+    return image.at(int(s.x), int(s.y));
+  };
+  EXPECT_TRUE(isGreen(colourAt({-0.5f, 0.25f})));
+  EXPECT_TRUE(isRed(colourAt({0.5f, 0.25f})));
+  EXPECT_TRUE(isWhite(colourAt({-0.5f, -0.25f})));
+  EXPECT_TRUE(isBlue(colourAt({0.5f, -0.25f})));
+}
+
 TEST_F(SpriteBatchTest, FlipMirrorsAboutThePivot) {
   batch.begin(view);
   SpriteInstance at;

@@ -1,3 +1,4 @@
+#include "../DrawnCameraProbe.h"
 #include "../GameFixture.h"
 
 #include "game/player/CameraShake.h"
@@ -132,16 +133,21 @@ TEST_F(PlayerHealthTest, KnockBackPushesAwayAndUpCancelsTheJumpAndKicksTheCamera
 TEST_F(PlayerHealthTest, ShakesAddUpRunDownAndReturnTheCameraToRest) {
   engine::SceneObject& cam = shake->object();
   cam.setLocalPosition({3.f, 2.f, -10.f});
+  DrawnCameraProbe drawn;
+  drawn.camera = &cam;
+  engine::ServiceRegistration probe = world.provide<DrawnCameraProbe>(drawn);
   shake->shakeDuration = 0.1f;
   touchAt(3.0);
   EXPECT_NEAR(shake->shakeDuration, 0.4f, 1e-5f);
   bool moved = false;
   for (int i = 0; i < 30; ++i) {
     frame();
-    glm::vec3 off = cam.localPosition() - glm::vec3(3.f, 2.f, -10.f);
+    glm::vec3 off = drawn.drawnAt - glm::vec3(3.f, 2.f, -10.f);
     EXPECT_LE(glm::length(off), 0.7f + 1e-4f) << "frame " << i;  // around the rest place, never wandering
     EXPECT_FLOAT_EQ(off.z, 0.f);
     moved = moved || off != glm::vec3(0.f);
+    // Drawn shaken, back at rest once drawn: the follower's physics steps see the rest place.
+    EXPECT_EQ(cam.localPosition(), glm::vec3(3.f, 2.f, -10.f)) << "frame " << i;
   }
   EXPECT_TRUE(moved);
   EXPECT_FLOAT_EQ(shake->shakeDuration, 0.f);
@@ -151,17 +157,19 @@ TEST_F(PlayerHealthTest, ShakesAddUpRunDownAndReturnTheCameraToRest) {
   EXPECT_NEAR(shake->shakeDuration, 0.3f, 1e-5f);
 }
 
-// Pausing mid-shake holds the camera where the pause found it, however long the pause lasts;
-// the shake goes on afterwards and still ends at rest.
+// Pausing mid-shake holds the camera still at rest, however long the pause lasts; the shake
+// goes on afterwards and still ends at rest.
 TEST_F(PlayerHealthTest, PausedShakeHoldsTheCamera) {
   engine::SceneObject& cam = shake->object();
   cam.setLocalPosition({3.f, 2.f, -10.f});
+  DrawnCameraProbe drawn;
+  drawn.camera = &cam;
+  engine::ServiceRegistration probe = world.provide<DrawnCameraProbe>(drawn);
   shake->shakeDuration = 0.3f;
   frames(3);
-  glm::vec3 atPause = cam.localPosition();
   world.time.timeScale = 0.f;
   frames(1000);  // 20 s
-  EXPECT_EQ(cam.localPosition(), atPause);
+  EXPECT_EQ(drawn.drawnAt, glm::vec3(3.f, 2.f, -10.f));
   EXPECT_FLOAT_EQ(shake->shakeDuration, 0.3f - 3 * 0.02f);
   world.time.timeScale = 1.f;
   frames(20);
