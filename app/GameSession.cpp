@@ -18,6 +18,7 @@ bool GameSession::open(const Options& options, std::string* error) {
   if (!content_->loadProject(world_.project, error)) return false;
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
   physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
+  physics3d_ = std::make_unique<engine::PhysicsWorld3D>(world_);
   services_.push_back(world_.provide<engine::ContentProvider>(*content_));
   platform_ = std::make_unique<engine::Platform>(
       world_.log, world_.project.applicationId,

@@ -12,6 +12,7 @@
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics3d/PhysicsWorld3D.h"
 #include "engine/platform/Graphics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemLogRoute.h"
@@ -93,6 +94,7 @@ class GameSession {
   engine::ActiveComponents active_{world_};
   // After the world: goes first, while the world's objects still exist.
   std::unique_ptr<engine::PhysicsWorld2D> physics_;
+  std::unique_ptr<engine::PhysicsWorld3D> physics3d_;
   engine::InputState input_;
   engine::PreferenceStore prefs_{world_.log};
   std::unique_ptr<engine::ContentLibrary> content_;

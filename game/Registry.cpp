@@ -11,6 +11,9 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics3d/BoxCollider3D.h"
+#include "engine/physics3d/KinematicBody3D.h"
+#include "engine/physics3d/SphereCollider3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,6 +32,7 @@
 #include "game/camera_fx/CameraFollow.h"
 #include "game/camera_fx/CameraZoom.h"
 #include "game/camera_fx/FollowPlayer.h"
+#include "game/camera_fx/ParticleTimedDisabler.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnim.h"
 #include "game/menus/AudioDelay.h"
@@ -63,15 +67,20 @@
 #include "game/pickups/VPcikup.h"
 #include "game/player/Bomb.h"
 #include "game/player/BulletPew.h"
+#include "game/player/BulletPooler.h"
+#include "game/player/BulletsPoolerManager.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Gun.h"
 #include "game/player/GunEnemy.h"
 #include "game/player/LayBombs.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/ProjectileMover.h"
 #include "game/player/Rocket.h"
 #include "game/player/RocketWater.h"
+#include "game/player/RotateControl.h"
 #include "game/player/SentryGun.h"
+#include "game/player/WeapnMan.h"
 #include "game/progress/DeActiveWaitSentry.h"
 #include "game/progress/DeActiveWaitSpace.h"
 #include "game/progress/DeActiveWaitUAV.h"
@@ -175,4 +184,14 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<DeActiveWaitWater>();
   r.add<DeActiveWaitUAV>();
   r.add<DeActiveWaitSpace>();
+  // player: turret and bullet pools
+  r.add<engine::BoxCollider3D>();
+  r.add<engine::SphereCollider3D>();
+  r.add<engine::KinematicBody3D>();
+  r.add<WeapnMan>();
+  r.add<RotateControl>();
+  r.add<BulletsPoolerManager>();
+  r.add<BulletPooler>();
+  r.add<ProjectileMover>();
+  r.add<ParticleTimedDisabler>();
 }

@@ -8,7 +8,7 @@ packages=(
   g++ make cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev libfribidi-dev libharfbuzz-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev zlib1g-dev libbullet-dev
   xvfb xauth xdotool fonts-dejavu-core fonts-noto-core
 )
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -108,14 +109,70 @@ struct FieldCodec<Color> {
   static constexpr std::array<const char*, 4> channels{"r", "g", "b", "a"};
   static float& channel(Color& v, std::size_t i) { return i == 0 ? v.r : i == 1 ? v.g : i == 2 ? v.b : v.a; }
 };
+// The member names of an enum that content names by member ("Tp": "JoystickAim"). Specialise it
+// beside the enum:
+//   template <> struct engine::EnumNames<Tp> {
+//     static constexpr std::array<std::pair<Tp, const char*>, 2> members{{{Tp::A, "A"}, {Tp::B, "B"}}};
+//   };
+template <class E>
+struct EnumNames;
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::members;
+};
+
+// The member's name; "" for a value that is no member.
+template <NamedEnum E>
+const char* enumName(E v) {
+  for (const auto& [value, name] : EnumNames<E>::members)
+    if (value == v) return name;
+  return "";
+}
+// "A, B, C": the names content may give.
+template <NamedEnum E>
+std::string enumNameList() {
+  std::string out;
+  for (const auto& [value, name] : EnumNames<E>::members) out += (out.empty() ? "" : ", ") + std::string(name);
+  return out;
+}
+
+// Enums: a named enum is read by member name (or by a member's number) and written by name; any
+// other enum is an integer.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(const nlohmann::json& j, E& v, LoadContext& ctx) {
-    int x = 0;
-    FieldCodec<int>::read(j, x, ctx);
-    v = static_cast<E>(x);
+    if constexpr (NamedEnum<E>) {
+      if (j.is_string()) {
+        const std::string text = j.get<std::string>();
+        for (const auto& [value, name] : EnumNames<E>::members)
+          if (text == name) {
+            v = value;
+            return;
+          }
+        throw FieldError("unknown name '" + text + "' (one of " + enumNameList<E>() + ")");
+      }
+      if (!j.is_number_integer()) throw FieldError("expected one of " + enumNameList<E>() + ", got " + jsonKind(j));
+      int x = 0;
+      FieldCodec<int>::read(j, x, ctx);
+      for (const auto& [value, name] : EnumNames<E>::members)
+        if (static_cast<int>(value) == x) {
+          v = value;
+          return;
+        }
+      throw FieldError(std::to_string(x) + " is no member (one of " + enumNameList<E>() + ")");
+    } else {
+      int x = 0;
+      FieldCodec<int>::read(j, x, ctx);
+      v = static_cast<E>(x);
+    }
   }
-  static nlohmann::json write(const E& v) { return static_cast<int>(v); }
+  static nlohmann::json write(const E& v) {
+    if constexpr (NamedEnum<E>) {
+      const char* name = enumName(v);
+      if (*name) return name;
+    }
+    return static_cast<int>(v);
+  }
 };
 // A scene object by its path in the same file; null for none.
 template <>

@@ -203,17 +203,17 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 void World::activateTree(SceneObject& o, bool parentActive) {
-  std::vector<Ref<SceneObject>> woken;
-  switchTree(o, parentActive, woken);
-  createAndActivate(woken);
+  const std::size_t batch = wokenStack_.size();
+  switchTree(o, parentActive);
+  createAndActivate(batch);
 }
 
-void World::switchTree(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& woken) {
+void World::switchTree(SceneObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_ && !o.destroyed_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   if (now) {
-    woken.emplace_back(&o);
+    wokenStack_.emplace_back(&o);
   } else {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -221,19 +221,26 @@ void World::switchTree(SceneObject& o, bool parentActive, std::vector<Ref<SceneO
       scheduler_->stopAll(c);
     }
   }
-  std::vector<SceneObject*> kids;
-  kids.reserve(o.children_.size());
-  for (auto& ch : o.children_) kids.push_back(ch.get());
-  for (SceneObject* ch : kids)
-    if (ch->parent_ == &o) switchTree(*ch, o.activeInHierarchy_, woken);
+  // The children as they were before the callbacks ran, kept on a stack that nested calls use
+  // above this call's entries (read by index: the stack may grow meanwhile).
+  const std::size_t first = childStack_.size();
+  for (auto& ch : o.children_) childStack_.push_back(ch.get());
+  const std::size_t last = childStack_.size();
+  for (std::size_t i = first; i < last; ++i) {
+    SceneObject* ch = childStack_[i];
+    if (ch->parent_ == &o) switchTree(*ch, o.activeInHierarchy_);
+  }
+  childStack_.resize(first);
 }
 
-void World::createAndActivate(const std::vector<Ref<SceneObject>>& woken) {
+void World::createAndActivate(std::size_t batch) {
   // Every object of the batch is already active, so look-ups from onCreate find objects that
   // come later. An object switched off by an earlier onCreate is skipped here and created when
-  // it is next switched on.
-  for (const Ref<SceneObject>& ref : woken) {
-    SceneObject* o = ref.get();
+  // it is next switched on. The batch is the top of the stack from `batch` on; calls made from
+  // the callbacks push their own batches above it and take them off again.
+  const std::size_t end = wokenStack_.size();
+  for (std::size_t k = batch; k < end; ++k) {
+    SceneObject* o = wokenStack_[k].get();
     if (!o || !o->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
       Component& c = *o->components_[i];
@@ -242,14 +249,16 @@ void World::createAndActivate(const std::vector<Ref<SceneObject>>& woken) {
       guarded(&c, "onCreate", [&] { c.onCreate(); });
     }
   }
-  for (const Ref<SceneObject>& ref : woken) {
-    SceneObject* o = ref.get();
+  for (std::size_t k = batch; k < end; ++k) {
+    SceneObject* o = wokenStack_[k].get();
     if (!o) continue;
     for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
       Component& c = *o->components_[i];
       if (c.created_ && c.enabled_ && !c.active_ && !c.destroyed_) activateComponent(c);
     }
   }
+  // Kept for the next batch: switching pooled objects on and off allocates nothing.
+  wokenStack_.resize(batch);
 }
 
 void World::activateComponent(Component& c) {
@@ -423,9 +432,9 @@ bool World::loadSceneNow(const std::string& name) {
     markInScene(*raw.back());
   }
   // The whole scene is switched on before the first onCreate runs.
-  std::vector<Ref<SceneObject>> woken;
-  for (SceneObject* o : raw) switchTree(*o, true, woken);
-  createAndActivate(woken);
+  const std::size_t batch = wokenStack_.size();
+  for (SceneObject* o : raw) switchTree(*o, true);
+  createAndActivate(batch);
   forEachSubsystem([](Subsystem& s) { s.sceneLoaded(); });
   log.info("scene '" + name + "' loaded");
   return true;

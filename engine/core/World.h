@@ -12,7 +12,6 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/log/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -164,9 +164,10 @@ class World {
   // Switches `object` and its children on or off as their flags say. Objects that go off are
   // switched off at once; the ones that come on are created as one batch.
   void activateTree(SceneObject& object, bool parentActive);
-  void switchTree(SceneObject& object, bool parentActive, std::vector<Ref<SceneObject>>& woken);
+  // Objects that come on are pushed on wokenStack_.
+  void switchTree(SceneObject& object, bool parentActive);
   // onCreate for every component of the batch (in hierarchy order), then onActivate for all.
-  void createAndActivate(const std::vector<Ref<SceneObject>>& woken);
+  void createAndActivate(std::size_t batch);
   static void markInScene(SceneObject& object);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
@@ -195,6 +196,10 @@ class World {
   bool phaseDirty_[3] = {false, false, false};
   std::vector<Component*> firstFramePending_;
   std::vector<Ref<SceneObject>> destroyQueue_;
+  // Objects being switched on (batches of nested activations, innermost on top) and the children
+  // being walked; reused so that switching objects on and off allocates nothing.
+  std::vector<Ref<SceneObject>> wokenStack_;
+  std::vector<SceneObject*> childStack_;
   std::vector<Ref<Component>> destroyComponentQueue_;
   std::string sceneName_;
   std::string pendingScene_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,24 +51,34 @@ class ActiveComponents final {
   template <class T>
   bool contains(const T& c) const {
     auto it = lists_.find(typeid(T));
-    return it != lists_.end() && it->second.slots.count(&c) != 0;
+    if (it == lists_.end()) return false;
+    auto slot = it->second.slots.find(&c);
+    return slot != it->second.slots.end() && slot->second != kParked;
   }
 
  private:
+  // The slot of a component that left and may come back.
+  static constexpr std::size_t kParked = SIZE_MAX;
+  // Parked entries kept at least, before they may be dropped.
+  static constexpr std::size_t kParkedAtMost = 256;
   struct KindList {
-    std::vector<Component*> items;  // null where one left; closed up on the next read
-    std::unordered_map<const Component*, std::size_t> slots;
+    std::vector<Component*> items;                            // null where one left; closed up on the next read
+    std::unordered_map<const Component*, std::size_t> slots;  // index in items, or kParked
+    std::size_t parked = 0;
     bool hasHoles = false;
     bool sorted = true;
   };
   void add(std::type_index kind, Component& c);
   void remove(std::type_index kind, Component& c);
   const std::vector<Component*>& ordered(KindList& list);
+  // Removes the holes left by components that left.
+  static void compact(KindList& list);
   void sortBySceneOrder(KindList& list);
 
   World& world_;
   ServiceRegistration registration_;
   std::unordered_map<std::type_index, KindList> lists_;
+  std::vector<uint32_t> keyA_, keyB_;  // scene-order keys of a join, reused
 };
 
 }  // namespace engine

@@ -186,3 +186,40 @@ TEST_F(RegisteredDrawing, LaterInTheSceneIsOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pooled objects go off and on again and again: the lists keep them in scene order, forget the
+// ones destroyed, and stay right when many have left for good (their entries are dropped).
+TEST_F(Registered, PooledSpritesComeBackInSceneOrderAndLeaversAreForgotten) {
+  std::vector<SpriteRenderer*> pool;
+  for (int i = 0; i < 5; ++i) {
+    pool.push_back(sprite("Bullet" + std::to_string(i)));
+    pool.back()->object().setActive(true);
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (int i : {3, 0, 4}) pool[i]->object().setActive(false);
+    for (int i : {4, 0, 3}) pool[i]->object().setActive(true);
+    EXPECT_EQ(listed(), walked());
+  }
+  world.destroy(&pool[2]->object());
+  world.runFrame(0.02);
+  EXPECT_EQ(listed(), walked());
+  EXPECT_EQ(listed().size(), 4u);
+  // Hundreds leave for good (a scene's worth), then the pool goes on.
+  std::vector<SceneObject*> many;
+  for (int i = 0; i < 600; ++i) {
+    SpriteRenderer* s = sprite("Prop" + std::to_string(i));
+    s->object().setActive(true);
+    many.push_back(&s->object());
+  }
+  for (SceneObject* o : many) o->setActive(false);
+  for (SceneObject* o : many) world.destroy(o);
+  world.runFrame(0.02);
+  pool[1]->object().setActive(false);
+  pool[1]->object().setActive(true);
+  EXPECT_EQ(listed(), walked());
+  EXPECT_EQ(listed().size(), 4u);
+}
+
+}  // namespace
