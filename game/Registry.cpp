@@ -31,6 +31,7 @@
 #include "game/camera_fx/FollowPlayer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnim.h"
+#include "game/enemies/HurtOnHit.h"
 #include "game/menus/AudioDelay.h"
 #include "game/menus/AudioManager.h"
 #include "game/menus/AudioRandom.h"
@@ -138,4 +139,6 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<FirstTimeManagerX>();
   r.add<Velorra::VLRSelectButton>();
   r.add<InvokeEventSystyme>();
+  // level: content fixes
+  r.add<HurtOnHit>();
 }
