@@ -94,6 +94,30 @@ bool GameSession::start(const std::string& scene) {
   return world_.loadSceneNow(name);
 }
 
+bool GameSession::previewSection(const std::string& name, std::string* error) {
+  engine::SceneObject* section = nullptr;
+  std::vector<engine::Component*> sequences;
+  world_.forEachObject([&](engine::SceneObject& o) {
+    if (!section && o.name == name) section = &o;
+    for (const auto& c : o.components())
+      if (c->typeName() == "Test" || c->typeName() == "MapLoop") sequences.push_back(c.get());
+  });
+  if (!section) {
+    if (error) *error = "the scene has no object named '" + name + "' to preview";
+    return false;
+  }
+  for (engine::Component* c : sequences) c->setEnabled(false);
+  for (engine::SceneObject* o = section; o; o = o->parent()) o->setActive(true);
+  const float x = section->position().x;
+  for (const char* tag : {"Player", "MainCamera"})
+    if (engine::SceneObject* o = world_.findWithTag(tag)) {
+      glm::vec3 p = o->position();
+      o->setPosition({x, p.y, p.z});
+    }
+  world_.log.info("previewing '" + section->path() + "' alone");
+  return true;
+}
+
 void GameSession::frame(double realDelta) {
   showSaveProblem();
   // The on-screen controls settle before the frame, so components see this frame's presses.
