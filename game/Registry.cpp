@@ -49,9 +49,17 @@
 #include "game/enemies/SpawnerWeaponz.h"
 #include "game/enemies/SpawnerXTDrandom.h"
 #include "game/enemies/Test.h"
+#include "game/enemies/VLRColorBall.h"
+#include "game/enemies/VLRDestroyAfterDistance.h"
+#include "game/enemies/VLRItem.h"
+#include "game/enemies/VLRItemSpawner.h"
+#include "game/enemies/VLRMovingObject.h"
+#include "game/enemies/VLRRemoveAfterTime.h"
+#include "game/enemies/VLRSection.h"
 #include "game/menus/AudioDelay.h"
 #include "game/menus/AudioManager.h"
 #include "game/menus/AudioRandom.h"
+#include "game/menus/DeActiveWait.h"
 #include "game/menus/Destroyer.h"
 #include "game/menus/FirstTimeManager.h"
 #include "game/menus/FirstTimeManagerX.h"
@@ -62,6 +70,9 @@
 #include "game/menus/RateAppUrl.h"
 #include "game/menus/ResetAll.h"
 #include "game/menus/SettingsPanel.h"
+#include "game/menus/TimeActivate.h"
+#include "game/menus/TimeDeactivate.h"
+#include "game/menus/TimeLife.h"
 #include "game/menus/VLRGlobalMusic.h"
 #include "game/menus/VLRLoadLevel.h"
 #include "game/menus/VLRLoadLevelIOS.h"
@@ -174,6 +185,18 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<ChangerActivaterLoop>();
   r.add<RandomMapActivate>();
   r.add<RandomActivate>();
+  // level: track objects and timers
+  r.add<Velorra::VLRMovingObject>();
+  r.add<Velorra::VLRItem>();
+  r.add<Velorra::VLRColorBall>();
+  r.add<Velorra::VLRItemSpawner>();
+  r.add<Velorra::VLRSection>();
+  r.add<Velorra::VLRDestroyAfterDistance>();
+  r.add<Velorra::VLRRemoveAfterTime>();
+  r.add<TimeActivate>();
+  r.add<TimeDeactivate>();
+  r.add<TimeLife>();
+  r.add<DeActiveWait>();
   // level: content fixes
   r.add<HurtOnHit>();
 }

@@ -203,7 +203,7 @@ class SceneBuilder final : public LoadContext {
         try {
           f->read(*p.component, it.value(), *this);
         } catch (const FieldError& e) {
-          throw ContentError(file_, p.path, p.typeName, it.key(), e.what());
+          throw ContentError(file_, p.path, p.typeName, it.key() + e.path, e.message);
         }
         if (f->label) f->label(*p.component);
       }

@@ -19,10 +19,16 @@ class ContentError : public std::runtime_error {
   const std::string file, objectPath, component, field, message;
 };
 
-// Raised while reading one field value; the loader adds where it happened.
+// Raised while reading one field value; the loader adds where it happened. Inside a record or
+// a list of records, `path` is where below the field it happened ("[2].x"); what() leads with it.
 class FieldError : public std::runtime_error {
  public:
-  explicit FieldError(const std::string& what) : std::runtime_error(what) {}
+  explicit FieldError(const std::string& message) : FieldError("", message) {}
+  FieldError(const std::string& path, const std::string& message)
+      : std::runtime_error(path.empty() ? message : "at '" + path + "': " + message), path(path), message(message) {}
+  // The same error one level further out: `outer` ("[2]", ".waypoint") goes before the path.
+  FieldError within(const std::string& outer) const { return FieldError(outer + path, message); }
+  const std::string path, message;
 };
 
 // The message for content that names something which exists but does not load (a template, a

@@ -27,6 +27,15 @@ class Component;
 template <class V, class Enable = void>
 struct FieldCodec;
 
+// A plain record (a struct of named fields) describes itself with
+// `static void describe(RecordInfo<R>&)`; its codec is in Record.h.
+template <class R>
+class RecordInfo;
+template <class R>
+concept IsRecord = requires(RecordInfo<R>& info) {
+  R::describe(info);
+};
+
 std::string jsonKind(const nlohmann::json& j);
 // A JSON number as a float or double: throws FieldError when it is not a number, not finite or
 // beyond the type's range (1e39 is no float: it would load as infinity).
@@ -151,6 +160,8 @@ struct FieldCodec<std::vector<V>> {
       try {
         FieldCodec<V>::read(j[i], element, ctx);
       } catch (const FieldError& e) {
+        // Records name the element in the field path ("points[2].x").
+        if constexpr (IsRecord<V>) throw e.within("[" + std::to_string(i) + "]");
         throw FieldError("element " + std::to_string(i) + ": " + e.what());
       }
       v.push_back(std::move(element));

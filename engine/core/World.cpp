@@ -439,7 +439,7 @@ void World::finishSceneLoad() {
 
 // ---- messages --------------------------------------------------------------------------------
 
-void World::sendMessage(SceneObject& target, const std::string& op, const Value& arg) {
+void World::sendMessage(SceneObject& target, const std::string& op, const Value& arg, Receivers receivers) {
   if (!target.activeInHierarchy_ || target.destroyed_) return;
   std::vector<Component*> comps;
   for (auto& c : target.components_) comps.push_back(c.get());
@@ -451,7 +451,18 @@ void World::sendMessage(SceneObject& target, const std::string& op, const Value&
       callOperation(*c, op, arg);
     }
   }
-  if (received == 0) log.error("message '" + op + "' sent to '" + target.path() + "' has no receiver");
+  if (received == 0 && receivers == Receivers::Required)
+    log.error("message '" + op + "' sent to '" + target.path() + "' has no receiver");
+}
+
+bool World::sendMessageToTag(const std::string& tag, const std::string& op, const Value& arg, Receivers receivers) {
+  SceneObject* target = findWithTag(tag);
+  if (!target) {
+    log.warning("message '" + op + "' skipped: no active object is tagged '" + tag + "'");
+    return false;
+  }
+  sendMessage(*target, op, arg, receivers);
+  return true;
 }
 
 bool World::callOperation(Component& c, const std::string& opName, const Value& arg) {
@@ -500,7 +511,10 @@ void World::runFrame(double realDelta) {
   while (physicsAccumulator_ + 1e-9 >= step && step > 0) {
     physicsAccumulator_ -= step;
     if (++steps > kMaxPhysicsStepsPerFrame) {
-      physicsAccumulator_ = 0;  // the game cannot keep up: drop the backlog
+      // The game cannot keep up: drop the backlog (the physics clock skips it too, so it stays
+      // within one step of game time).
+      physicsAccumulator_ = 0;
+      time.fixedTime = time.time;
       break;
     }
     float frameDelta = time.deltaTime;

@@ -12,7 +12,6 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/log/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -121,9 +121,17 @@ class World {
   // Called before every scene load (the app flushes the stored preferences here).
   std::vector<std::function<void()>> beforeSceneLoad;
 
+  // Whether a message must find a receiver: Required logs an error when no component has the
+  // operation; Optional (sent to whoever listens) is silent then.
+  enum class Receivers { Required, Optional };
   // Messages: calls operation `op` on each component of `target` that has it; a returned
-  // routine is started. Logs an error when nothing received it.
-  void sendMessage(SceneObject& target, const std::string& op, const Value& arg = {});
+  // routine is started.
+  void sendMessage(SceneObject& target, const std::string& op, const Value& arg = {},
+                   Receivers receivers = Receivers::Required);
+  // Sends to the first active object tagged `tag`. With no such object nothing is sent, one
+  // warning line says so and the result is false.
+  bool sendMessageToTag(const std::string& tag, const std::string& op, const Value& arg = {},
+                        Receivers receivers = Receivers::Required);
   // Calls one operation of one component by name; false (error logged) when it has none.
   bool callOperation(Component& component, const std::string& op, const Value& arg = {});
 

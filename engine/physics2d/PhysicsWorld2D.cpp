@@ -369,13 +369,16 @@ void PhysicsWorld2D::refreshMass(Rigidbody2D& rb) {
 
 // ---- stepping ----------------------------------------------------------------------------
 
-void PhysicsWorld2D::syncTransforms() {
+void PhysicsWorld2D::syncTransforms(float dt) {
   // Colliders re-parented onto another body, or off theirs; moved over once the walk is done.
   std::vector<Collider2D*> moving;
   for (Rigidbody2D* rb : bodies_) {
     SceneObject& o = rb->object();
     bool bodyMoved = rb->synced_.update(o);
-    if (bodyMoved) {
+    const bool kinematic = rb->body_->GetType() == b2_kinematicBody;
+    if (kinematic && dt > 0.f && (bodyMoved || rb->following_)) {
+      follow(*rb, dt, bodyMoved);
+    } else if (bodyMoved) {
       // Moved out of range, the body stays where it was and puts the object back after the step.
       b2Transform xf = frameOf(o);
       if (!accepts(*rb, "position", {xf.p.x, xf.p.y, xf.q.GetAngle()})) continue;  // colliders stay as built
@@ -416,12 +419,46 @@ void PhysicsWorld2D::syncTransforms() {
   }
 }
 
+void PhysicsWorld2D::follow(Rigidbody2D& rb, float dt, bool moved) {
+  b2Body* b = rb.body_;
+  const b2Transform target = frameOf(rb.object());
+  if (!accepts(rb, "position", {target.p.x, target.p.y, target.q.GetAngle()})) return;
+  // The object was placed for the end of this frame; the step starts at fixedTime - dt.
+  const Time& time = world_.time;
+  const float remaining = std::max(dt, static_cast<float>(time.time - (time.fixedTime - dt)));
+  const b2Vec2 offset = target.p - b->GetPosition();
+  const float turn = std::remainder(target.q.GetAngle() - b->GetAngle(), 2.f * b2_pi);
+  const float share = dt / remaining;
+  const bool jump = offset.Length() * share > kFollowJump || std::fabs(turn) * share > kFollowTurn;
+  const bool arrived = !moved && offset.Length() < 1e-4f && std::fabs(turn) < 1e-5f;
+  if (jump || arrived) {
+    // Placed at once, as any other body; a following body gets its own velocity back.
+    b->SetTransform(target.p, target.q.GetAngle());
+    rb.writtenAngle_ = target.q.GetAngle();
+    if (rb.following_) {
+      rb.following_ = false;
+      b->SetLinearVelocity(toB2(rb.ownVelocity_));
+      b->SetAngularVelocity(glm::radians(rb.ownAngularVelocity_));
+    }
+    return;
+  }
+  if (!rb.following_) {
+    rb.following_ = true;
+    rb.ownVelocity_ = toGlm(b->GetLinearVelocity());
+    rb.ownAngularVelocity_ = glm::degrees(b->GetAngularVelocity());
+  }
+  b->SetLinearVelocity((1.f / remaining) * offset);
+  b->SetAngularVelocity(turn / remaining);
+}
+
 void PhysicsWorld2D::physicsStep(float dt) {
-  syncTransforms();
+  syncTransforms(dt);
   b2_->Step(dt, velocityIterations, positionIterations);
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    // A following body leaves its object where code put it.
+    if (rb->following_) continue;
     SceneObject& o = rb->object();
     const b2Vec2& p = b->GetPosition();
     glm::vec3 cur = o.position();

@@ -51,6 +51,10 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   // Whether every number of `values` is finite and within kLargestValue; otherwise logs one error
   // naming `what` and the object of `at`, and returns false.
   static bool accepts(const Component& at, const char* what, std::initializer_list<float> values);
+  // A kinematic body following its object jumps there instead when the velocity would carry it
+  // more than this far (world units) or turn it more than kFollowTurn (radians) in one step:
+  // a waypoint path that wraps to its first point does not fling what stands on it.
+  static constexpr float kFollowJump = 1.f, kFollowTurn = 1.5f;
 
   int velocityIterations = 8;
   int positionIterations = 3;
@@ -72,7 +76,7 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   std::vector<Outline> outlines() const;
 
   // Moves the bodies of objects that code has moved since the last step (done before each step).
-  void syncTransforms();
+  void syncTransforms(float dt = 0.f);
   // One step of `dt` seconds (the world calls it).
   void physicsStep(float dt) override;
   void sceneUnloading() override;
@@ -101,6 +105,11 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
 
   void attach(Collider2D& c, Rigidbody2D* owner);
   void detach(Collider2D& c);
+  // A kinematic body whose object code moved (`moved`: since the last step) gets the velocities
+  // that bring it to the object's placement by the end of the current frame: one frame behind,
+  // at the object's own pace, so friction and contacts carry what stands on it. Once there it
+  // is placed exactly and moves by its own velocity again; a jump is placed at once.
+  void follow(Rigidbody2D& body, float dt, bool moved);
   // Follows a collider's object after it moved or scaled.
   void reshape(Collider2D& c);
   void checkLayer(Collider2D& c);

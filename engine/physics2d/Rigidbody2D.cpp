@@ -16,8 +16,9 @@ void Rigidbody2D::onActivate() {
 void Rigidbody2D::onDeactivate() {
   if (physics_) {
     // Keep what the body was doing for when it comes back.
-    velocity = getVelocity();
-    angularVelocity = getAngularVelocity();
+    velocity = following_ ? ownVelocity_ : getVelocity();
+    angularVelocity = following_ ? ownAngularVelocity_ : getAngularVelocity();
+    following_ = false;
     physics_->removeBody(*this, false);
   }
 }
@@ -34,7 +35,9 @@ glm::vec2 Rigidbody2D::getVelocity() const {
 
 void Rigidbody2D::setVelocity(const glm::vec2& v) {
   if (!PhysicsWorld2D::accepts(*this, "velocity", {v.x, v.y})) return;
-  if (body_)
+  if (following_)
+    ownVelocity_ = v;
+  else if (body_)
     body_->SetLinearVelocity(b2Vec2(v.x, v.y));
   else
     velocity = v;
@@ -46,7 +49,9 @@ float Rigidbody2D::getAngularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
   if (!PhysicsWorld2D::accepts(*this, "angular velocity", {degreesPerSecond})) return;
-  if (body_)
+  if (following_)
+    ownAngularVelocity_ = degreesPerSecond;
+  else if (body_)
     body_->SetAngularVelocity(glm::radians(degreesPerSecond));
   else
     angularVelocity = degreesPerSecond;

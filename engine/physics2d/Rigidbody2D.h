@@ -21,8 +21,9 @@ enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 
 // A 2D rigid body. It moves its object after every physics step; moving the object by code
-// moves the body before the next one. Colliders on its object and children (down to the next
-// body) belong to it.
+// moves the body before the next one. A kinematic body whose object code moves (a moving
+// platform) is instead carried there by velocity, so what stands on it rides along. Colliders on its object and
+// children (down to the next body) belong to it.
 class Rigidbody2D : public Component {
  public:
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
@@ -77,6 +78,11 @@ class Rigidbody2D : public Component {
   std::size_t listIndex_ = 0;
   ChainVersions synced_;  // placement last given to the physics
   float writtenAngle_ = 0.f;
+  // A kinematic body whose object code moved is carried after it by velocity until it is there
+  // (PhysicsWorld2D::follow); its own velocity waits meanwhile.
+  bool following_ = false;
+  glm::vec2 ownVelocity_{0.f};
+  float ownAngularVelocity_ = 0.f;
   bool checkedColliders_ = false;
 };
 
