@@ -108,12 +108,16 @@ bool GameSession::previewSection(const std::string& name, std::string* error) {
   }
   for (engine::Component* c : sequences) c->setEnabled(false);
   for (engine::SceneObject* o = section; o; o = o->parent()) o->setActive(true);
-  const float x = section->position().x;
-  for (const char* tag : {"Player", "MainCamera"})
-    if (engine::SceneObject* o = world_.findWithTag(tag)) {
-      glm::vec3 p = o->position();
-      o->setPosition({x, p.y, p.z});
-    }
+  // A child "Preview" marks where the hero stands to look at the section; else its own x.
+  engine::SceneObject* spot = section->find("Preview");
+  if (engine::SceneObject* hero = world_.findWithTag("Player")) {
+    glm::vec3 p = hero->position();
+    hero->setPosition(spot ? spot->position() : glm::vec3(section->position().x, p.y, p.z));
+  }
+  if (engine::SceneObject* camera = world_.findWithTag("MainCamera")) {
+    glm::vec3 p = camera->position();
+    camera->setPosition({(spot ? spot : section)->position().x, p.y, p.z});
+  }
   world_.log.info("previewing '" + section->path() + "' alone");
   return true;
 }

@@ -171,7 +171,7 @@ TEST_F(LevelRun, SectionPreviewShowsOneSectionAlone) {
     EXPECT_FALSE(active(d, std::string("Sections/") + s)) << s;
   EXPECT_TRUE(active(d, "Sections/SmallMap2"));
   EXPECT_FALSE(active(d, "Party"));
-  EXPECT_NEAR(object(d, "Hero")["position"][0].get<float>(), 42.f, 0.5f);
+  EXPECT_NEAR(object(d, "Hero")["position"][0].get<float>(), 37.f, 0.5f);  // its "Preview" spot
   EXPECT_EQ(d["logCounts"]["errors"], 0) << d["log"].dump();
   cmd = std::string(VELORRA_EXE) + " --headless --quiet --scene Game --section Nowhere --frames 1 > " +
         (dir / "out").string() + " 2>&1";
