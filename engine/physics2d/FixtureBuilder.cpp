@@ -11,6 +11,7 @@
 #include "engine/physics2d/Box2DConversions.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 
 namespace engine {
 
@@ -73,8 +74,13 @@ float polygonArea(const std::vector<glm::vec2>& p) {
 bool bodySpaceShape(const Collider2D& c, const b2Body& body, BuiltShape& out) {
   ColliderShape2D local;
   if (!c.localShape(local)) return false;
-  // Object space to body space: the body frame has the body's position and angle, no scale.
+  // Object space to body space: the body frame has the body's position and angle, no scale. It
+  // is taken where the body's object is: a body following its object may be a frame behind it.
   b2Transform frame = body.GetTransform();
+  if (const Rigidbody2D* owner = c.attachedRigidbody()) {
+    const glm::vec3 p = owner->object().position();
+    frame.Set(b2Vec2(p.x, p.y), angleZ(owner->object().rotation()));
+  }
   glm::mat4 bodyToWorld = glm::rotate(glm::translate(glm::mat4(1.f), glm::vec3(frame.p.x, frame.p.y, 0.f)),
                                       frame.q.GetAngle(), glm::vec3(0.f, 0.f, 1.f));
   glm::mat4 m = glm::inverse(bodyToWorld) * c.object().localToWorld();

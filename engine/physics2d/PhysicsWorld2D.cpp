@@ -451,9 +451,40 @@ void PhysicsWorld2D::follow(Rigidbody2D& rb, float dt, bool moved) {
   b->SetAngularVelocity(turn / remaining);
 }
 
+void PhysicsWorld2D::carryRiders() {
+  carried_.clear();
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* platform = rb->body_;
+    if (platform->GetType() != b2_kinematicBody || !platform->IsAwake()) continue;
+    for (b2ContactEdge* edge = platform->GetContactList(); edge; edge = edge->next) {
+      b2Contact* contact = edge->contact;
+      b2Body* rider = edge->other;
+      if (rider->GetType() != b2_dynamicBody || !contact->IsTouching() || !contact->IsEnabled()) continue;
+      if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+      b2WorldManifold wm;
+      contact->GetWorldManifold(&wm);
+      // The normal points from fixture A to fixture B; the rider stands on top when the normal
+      // from the platform to it points up.
+      const float up = contact->GetFixtureA()->GetBody() == platform ? wm.normal.y : -wm.normal.y;
+      if (up < kStandingNormal) continue;
+      bool already = false;
+      for (const Carried& c : carried_) already = already || c.rider == rider;
+      if (already) continue;
+      const b2Vec2 v = platform->GetLinearVelocityFromWorldPoint(rider->GetPosition());
+      if (v.x == 0.f && v.y == 0.f) continue;
+      rider->SetLinearVelocity(rider->GetLinearVelocity() + v);
+      carried_.push_back({rider, toGlm(v)});
+    }
+  }
+}
+
 void PhysicsWorld2D::physicsStep(float dt) {
   syncTransforms(dt);
+  carryRiders();
   b2_->Step(dt, velocityIterations, positionIterations);
+  // What the riders had of the platform's velocity goes again: their own stays theirs.
+  for (const Carried& c : carried_) c.rider->SetLinearVelocity(c.rider->GetLinearVelocity() - toB2(c.velocity));
+  carried_.clear();
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;

@@ -55,6 +55,10 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   // more than this far (world units) or turn it more than kFollowTurn (radians) in one step:
   // a waypoint path that wraps to its first point does not fling what stands on it.
   static constexpr float kFollowJump = 1.f, kFollowTurn = 1.5f;
+  // A dynamic body touching a moving kinematic body with a contact normal at least this far up
+  // (the cosine of about 45 degrees) stands on it and moves with it for the step, over its own
+  // velocity, which it gets back after the step: riders need no friction and keep control.
+  static constexpr float kStandingNormal = 0.7f;
 
   int velocityIterations = 8;
   int positionIterations = 3;
@@ -110,6 +114,8 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   // at the object's own pace, so friction and contacts carry what stands on it. Once there it
   // is placed exactly and moves by its own velocity again; a jump is placed at once.
   void follow(Rigidbody2D& body, float dt, bool moved);
+  // Gives every body standing on a moving kinematic body that body's velocity for the step.
+  void carryRiders();
   // Follows a collider's object after it moved or scaled.
   void reshape(Collider2D& c);
   void checkLayer(Collider2D& c);
@@ -128,6 +134,11 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   std::vector<Collider2D*> statics_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
+  struct Carried {
+    b2Body* rider;
+    glm::vec2 velocity;
+  };
+  std::vector<Carried> carried_;
   KinematicTriggers kinematicTriggers_;
   std::vector<KinematicTriggers::Change> kinematicChanges_;
   std::set<std::string> reported_;

@@ -103,6 +103,12 @@ void Rigidbody2D::setGravityScale(float scale) {
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {
   bodyType = type;
   if (!body_) return;
+  if (following_) {
+    // Only a kinematic body follows its object: any other takes its own velocity back.
+    following_ = false;
+    body_->SetLinearVelocity(b2Vec2(ownVelocity_.x, ownVelocity_.y));
+    body_->SetAngularVelocity(glm::radians(ownAngularVelocity_));
+  }
   body_->SetType(type == RigidbodyType2D::Static      ? b2_staticBody
                  : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                       : b2_dynamicBody);

@@ -24,10 +24,12 @@ void VLRRemoveAfterTime::onFirstFrame() {
 }
 
 engine::Routine VLRRemoveAfterTime::Remove(float delay, float clipLength) {
+  // The end is counted from the first frame, so the clip's wait does not add a frame of its own.
+  const double end = time().time + static_cast<double>(delay) + static_cast<double>(clipLength);
   co_await engine::waitSeconds(delay);
   if (clipLength > 0.f) {
     object().requireComponent<engine::Animation>().play(removeAnimation.name);
-    co_await engine::waitSeconds(clipLength);
+    co_await engine::waitSeconds(static_cast<float>(end - time().time));
   }
   if (!removeEffect.empty()) world().spawn(removeEffect, object().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
   world().destroy(&object());

@@ -6,10 +6,10 @@
 // when the object is switched off meanwhile.
 class TimeLife : public engine::Component {
  public:
+  // Seconds of game time.
+  float LifeTimeDuration = 0.f;
+
   void onFirstFrame() override;
 
   static void describe(engine::TypeInfo<TimeLife>& t);
-
- private:
-  float LifeTimeDuration = 0.f;
 };
