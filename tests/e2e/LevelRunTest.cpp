@@ -131,7 +131,7 @@ TEST_F(LevelRun, SectionsSwitchInTurnEnemiesKeepComingCoinsCountAndThePartyEndsI
     EXPECT_GT(skulls, skullsBefore);
     skullsBefore = skulls;
     // Nothing piles up: the level holds about as many objects late in the run as early on.
-    EXPECT_LT(d["objects"].size(), 400u);
+    EXPECT_LT(d["objects"].size(), first["objects"].size() + 100);
   }
   EXPECT_GT(skullsBefore, 50);
 
