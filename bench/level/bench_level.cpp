@@ -1,8 +1,8 @@
 // The Game scene's frame cost along the scripted 620-second run of the end-to-end test (the hero
 // kept alive, the sections switching, the spawners filling the level): frames per second headless
-// (no drawing) and the number of live objects, each measured over 5 s of game time from 60 s,
-// 300 s and 618 s of the run.
-// Prints: level at_s=T frames=N fps=F objects=O
+// (no drawing) and the number of live objects, each measured over 10 s of game time from 60 s,
+// 300 s and 610 s of the run (the last window covers the finale at 618 s).
+// Prints: level from_s=T to_s=U frames=N fps=F objects=O (objects at the end of the window)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-constexpr long kWindow = 300;  // 5 s of game time
+constexpr long kWindow = 600;  // 10 s of game time
 
 long liveObjects(GameSession& session) {
   long n = 0;
@@ -61,13 +61,13 @@ int main(int argc, char** argv) {
         session.frame(kDt);
       }
     };
-    for (long at : {60L, 300L, 618L}) {
+    for (long at : {60L, 300L, 610L}) {
       runTo(at * 60);
       auto t0 = std::chrono::steady_clock::now();
       runTo(at * 60 + kWindow);
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      std::printf("level at_s=%ld frames=%ld fps=%.0f objects=%ld\n", at, kWindow, kWindow / seconds,
-                  liveObjects(session));
+      std::printf("level from_s=%ld to_s=%ld frames=%ld fps=%.0f objects=%ld\n", at, at + kWindow / 60, kWindow,
+                  kWindow / seconds, liveObjects(session));
     }
     if (session.world().findWithTag("Player") == nullptr) {
       std::fprintf(stderr, "bench_level: the hero did not live through the run\n");
