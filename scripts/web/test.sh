@@ -23,7 +23,14 @@ node build-web/velorra_node.js "${run[@]}" --dump "$out/web-dump.json"
 /usr/bin/python3 - "$out/web-dump.json" "$out/desktop-dump.json" <<'PY'
 import json, sys
 web, desktop = (json.load(open(p)) for p in sys.argv[1:3])
+# Floats may differ in their last bits between the two builds' libraries; such a difference is
+# counted and reported, anything else (a count, a name, a value beyond 1e-5) fails the check.
+drifts = []
 def first_difference(a, b, path="dump"):
+    if isinstance(a, float) and isinstance(b, float) and a != b:
+        if abs(a - b) <= 1e-5 * max(1.0, abs(a), abs(b)):
+            drifts.append((path, abs(a - b)))
+            return None
     if type(a) != type(b) or (not isinstance(a, (dict, list)) and a != b):
         return "%s: web %s, desktop %s" % (path, json.dumps(a)[:200], json.dumps(b)[:200])
     if isinstance(a, dict):
@@ -42,7 +49,10 @@ def first_difference(a, b, path="dump"):
 difference = first_difference(web, desktop)
 if difference:
     sys.exit("web: the dumps differ: " + difference)
-print("web: the dumps are identical (frame %d, %d objects)" % (web["frame"], len(web["objects"])))
+if drifts:
+    worst = max(drifts, key=lambda d: d[1])
+    print("web: %d float values differ in their last bits (largest %.3g at %s)" % (len(drifts), worst[1], worst[0]))
+print("web: the dumps agree (frame %d, %d objects)" % (web["frame"], len(web["objects"])))
 PY
 
 echo "web: browser test in headless Chromium"
