@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,16 +95,24 @@ TEST_F(EffectsRun, OneSharedExplosionEffectAndUntaggedExplosions) {
 }
 
 TEST_F(EffectsRun, TheBrutesFallShakesTheViewAndLeavesTheCameraWhereItFollows) {
-  const std::string hurt = R"({"frame": 30, "send": {"name": "Brute", "message": "Hurt"}},
+  // A section with a brute drop, shown alone; its first brute comes at once and lands before the hits.
+  const std::string section = "--section SmallMap3";
+  const std::string bruteNow =
+      R"({"frame": 0, "set": {"name": "Brute Drop", "component": "SpawnerD", "field": "spawnDelay", "value": 0}})";
+  const std::string hurt = bruteNow + R"(,
+    {"frame": 30, "send": {"name": "Brute", "message": "Hurt"}},
     {"frame": 31, "send": {"name": "Brute", "message": "Hurt"}},
     {"frame": 32, "send": {"name": "Brute", "message": "Hurt"}})";
-  json shaking = runGame(40, hurt);
+  json shaking = runGame(40, hurt, section);
   const json& shake = object(shaking, "Points/BlastShake")["components"]["VLRShakeCamera"];
   EXPECT_TRUE(shake["isShaking"].get<bool>());
   EXPECT_LT(shake["strength"][0].get<double>(), shake["strengthDefault"][0].get<double>());
   // Long after the shake: the camera is where the same run without it has the camera.
-  json after = runGame(150, hurt);
-  json calm = runGame(150, "");
+  json after = runGame(150, hurt, section);
+  EXPECT_TRUE(std::none_of(after["objects"].begin(), after["objects"].end(), [](const json& o) {
+    return o["name"] == "Brute";
+  })) << "the brute was not killed";
+  json calm = runGame(150, bruteNow, section);
   for (int axis : {0, 1})
     EXPECT_NEAR(object(after, "CameraMain")["position"][axis].get<double>(),
                 object(calm, "CameraMain")["position"][axis].get<double>(), 1e-4)

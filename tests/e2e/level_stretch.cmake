@@ -70,7 +70,8 @@ find_object("${d}" "Score" score)
 string(JSON skulls GET "${score}" components Score ScoreAdd)
 expect("skulls from rockets" "${skulls}" GT 0)
 
-# 3. Then it ran right into a pit of the section; the kill zone ended the run.
+# 3. Then it ran right, jumping over the walkers that held it against the left wall (a lasting
+#    contact hurts only once), into a pit of the section; the kill zone ended the run.
 run_game(3600 d)
 no_errors("${d}")
 find_object("${d}" "Hero" hero)
