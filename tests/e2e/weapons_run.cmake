@@ -1,4 +1,5 @@
-# Bombs, pickups and the support weapons in the real Game scene, read from state dumps of
+# Bombs, pickups and the support weapons on the WeaponsRange scene (the Game scene's opening
+# stretch with its hand-placed walkers, kept as a fixed range), read from state dumps of
 # deterministic headless runs of several lengths.
 # 1. With the input timeline: the hero stands, lays a bomb as the first walker reaches it (the
 #    blast is the only weapon used, so its skull is the bomb's), is knocked back, then walks
@@ -11,7 +12,7 @@
 function(run_game name frames out)
   file(REMOVE_RECURSE "${WORK}/prefs-${name}-${frames}")
   execute_process(
-    COMMAND "${VELORRA}" --headless --scene Game --frames ${frames} --dt 0.0166667 --seed 1
+    COMMAND "${VELORRA}" --headless --scene WeaponsRange --frames ${frames} --dt 0.0166667 --seed 1
             --prefs "${WORK}/prefs-${name}-${frames}" --dump "${WORK}/dump-${name}-${frames}.json" --quiet ${ARGN}
     RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   if(NOT rc EQUAL 0)
