@@ -103,6 +103,34 @@ bool GameSession::start(const std::string& scene) {
   return world_.loadSceneNow(name);
 }
 
+bool GameSession::previewSection(const std::string& name, std::string* error) {
+  engine::SceneObject* section = nullptr;
+  std::vector<engine::Component*> sequences;
+  world_.forEachObject([&](engine::SceneObject& o) {
+    if (!section && o.name == name) section = &o;
+    for (const auto& c : o.components())
+      if (c->typeName() == "Test" || c->typeName() == "MapLoop") sequences.push_back(c.get());
+  });
+  if (!section) {
+    if (error) *error = "the scene has no object named '" + name + "' to preview";
+    return false;
+  }
+  for (engine::Component* c : sequences) c->setEnabled(false);
+  for (engine::SceneObject* o = section; o; o = o->parent()) o->setActive(true);
+  // A child "Preview" marks where the hero stands to look at the section; else its own x.
+  engine::SceneObject* spot = section->find("Preview");
+  if (engine::SceneObject* hero = world_.findWithTag("Player")) {
+    glm::vec3 p = hero->position();
+    hero->setPosition(spot ? spot->position() : glm::vec3(section->position().x, p.y, p.z));
+  }
+  if (engine::SceneObject* camera = world_.findWithTag("MainCamera")) {
+    glm::vec3 p = camera->position();
+    camera->setPosition({(spot ? spot : section)->position().x, p.y, p.z});
+  }
+  world_.log.info("previewing '" + section->path() + "' alone");
+  return true;
+}
+
 void GameSession::frame(double realDelta) {
   showSaveProblem();
   // The on-screen controls settle before the frame, so components see this frame's presses.

@@ -54,6 +54,11 @@ class GameSession {
 
   // Loads the named scene (empty: the first scene of project.json).
   bool start(const std::string& scene);
+  // Shows one part of the loaded scene alone (a map section or the finale, by object name): the
+  // map sequences ("Test", "MapLoop") are switched off, the object is switched on and the hero
+  // is moved to its child "Preview" (else to the object's x), the camera with it. False with
+  // *error set when no object has that name.
+  bool previewSection(const std::string& name, std::string* error);
   // One frame of `realDelta` seconds (input already fed for this frame: the window loop
   // calls input().beginFrame(), then devices().handle(event) for each SDL event).
   void frame(double realDelta);

@@ -1,6 +1,8 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/content/ContentLibrary.h"
@@ -55,8 +57,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& file,
     if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_unsigned())
       throw std::runtime_error(where + ": needs a non-negative integer \"frame\"");
     bool known = false;
-    for (const char* k : {"button", "axis", "touchButton", "touchAxis", "key", "send"}) known = known || e.contains(k);
-    if (!known) throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send");
+    for (const char* k : {"button", "axis", "touchButton", "touchAxis", "key", "send", "set"})
+      known = known || e.contains(k);
+    if (!known) throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send, set");
     if ((e.contains("button") || e.contains("touchButton") || e.contains("key")) &&
         (!e.contains("down") || !e["down"].is_boolean()))
       throw std::runtime_error(where + ": a button or key event needs \"down\": true or false");
@@ -96,12 +99,51 @@ InputScript InputScript::parse(const std::string& text, const std::string& file,
         throw std::runtime_error(where + ": the argument of \"send\": " + error.what());
       }
     }
+    if (e.contains("set")) {
+      const auto& s = e["set"];
+      if (!s.is_object() || (s.contains("tag") == s.contains("name")) || !s.contains("component") ||
+          !s["component"].is_string() || !s.contains("field") || !s["field"].is_string() || !s.contains("value") ||
+          !s["value"].is_number())
+        throw std::runtime_error(where +
+                                 ": \"set\" needs one of \"tag\" or \"name\", a \"component\", a \"field\" and a "
+                                 "number \"value\"");
+      const double v = s["value"].get<double>();
+      if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        throw std::runtime_error(where + ": the \"value\" of \"set\" must be finite and fit a float");
+    }
     script.events_.emplace(e["frame"].get<uint64_t>(), e);
   }
   return script;
 }
 
 uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+namespace {
+
+// Writes one number field through its animation setter; what does not fit is one error line.
+void applySet(const nlohmann::json& s, uint64_t frame, engine::World& world) {
+  const std::string type = s["component"].get<std::string>(), field = s["field"].get<std::string>();
+  const std::string what = "input script: set " + type + "." + field + " at frame " + std::to_string(frame);
+  engine::SceneObject* target = s.contains("tag") ? world.findWithTag(s["tag"].get<std::string>())
+                                                  : world.findByName(s["name"].get<std::string>());
+  if (!target) {
+    world.log.error(what + ": no active object");
+    return;
+  }
+  for (const auto& c : target->components()) {
+    if (c->typeName() != type) continue;
+    const engine::FieldInfo* info = c->type().findField(field);
+    if (!info || !info->setChannel || info->channels.size() != 1 || !info->channels[0].empty()) {
+      world.log.error(what + ": no number field of that name");
+      return;
+    }
+    info->setChannel(*c, 0, s["value"].get<float>());
+    return;
+  }
+  world.log.error(what + ": '" + target->path() + "' has no such component");
+}
+
+}  // namespace
 
 void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World& world) const {
   auto [begin, end] = events_.equal_range(frame);
@@ -138,5 +180,6 @@ void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World
         if (s.contains(k)) arg = engine::valueFromJson(s[k]);
       world.sendMessage(*target, message, arg);
     }
+    if (e.contains("set")) applySet(e["set"], frame, world);
   }
 }

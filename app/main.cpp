@@ -31,10 +31,12 @@ namespace {
 
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
-  std::string scene, prefs, input, dump, content, screenshot, cache;
+  std::string scene, prefs, input, dump, content, screenshot, cache, section;
   long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
+  // Frames (counted from 1) after which the dump is also written, to FILE-NNNNNN.json.
+  std::vector<long long> dumpFrames;
   long long frames = 600;
   double dt = 1.0 / 60.0;
   uint32_t seed = 1;
@@ -69,7 +71,7 @@ double toDouble(const char* option, const std::string& text) {
 
 // The options as their texts; numbers are converted after parsing so each error names its option.
 struct OptionTexts {
-  std::string frames, dt, seed, screenshotEvery, size;
+  std::string frames, dt, seed, screenshotEvery, size, dumpFrames;
 };
 
 // An option that takes one value (a value given as the next word, or after '=').
@@ -89,12 +91,16 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
   app.add_flag("--headless", a.headless, "run without a window, with a fixed frame time");
   valued = {
       addValue(app, "--scene", a.scene, "NAME  scene to start (default: the first of project.json)"),
+      addValue(app, "--section", a.section,
+               "NAME  show one map section (or the finale) of the scene alone, without the map sequence"),
       addValue(app, "--frames", texts.frames, "N  frames to run headless (default 600)"),
       addValue(app, "--dt", texts.dt, "SECONDS  frame time of headless runs (default 1/60)"),
       addValue(app, "--seed", texts.seed, "N  random seed (default 1)"),
       addValue(app, "--prefs", a.prefs, "DIR  folder of the stored preferences"),
       addValue(app, "--input", a.input, "FILE  input timeline (JSON) for headless runs"),
       addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
+      addValue(app, "--dump-frames", texts.dumpFrames,
+               "N,M,...  also write the state after these frames (counted from 1) to FILE-NNNNNN.json"),
       addValue(app, "--content", a.content, "DIR  content folder"),
       addValue(app, "--cache", a.cache,
                "DIR  folder of sounds kept between starts (window default: the user's cache folder)"),
@@ -147,6 +153,18 @@ void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const st
   }
   if (a.frames < 0 || !(a.dt > 0 && a.dt <= 1))
     throw std::runtime_error("--frames must be >= 0 and --dt more than 0 and at most 1");
+  if (!texts.dumpFrames.empty()) {
+    std::size_t from = 0;
+    while (from <= texts.dumpFrames.size()) {
+      std::size_t comma = texts.dumpFrames.find(',', from);
+      if (comma == std::string::npos) comma = texts.dumpFrames.size();
+      const long long f = toLong("--dump-frames", texts.dumpFrames.substr(from, comma - from));
+      if (f < 1) throw std::runtime_error("--dump-frames counts frames from 1, got " + std::to_string(f));
+      a.dumpFrames.push_back(f);
+      from = comma + 1;
+    }
+    if (a.dump.empty()) throw std::runtime_error("--dump-frames needs --dump FILE");
+  }
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
   if (a.screenshotEvery > 0 && a.screenshot.empty())
     throw std::runtime_error("--screenshot-every needs --screenshot FILE");
@@ -256,6 +274,16 @@ class TemporaryStore {
   std::string path_;
 };
 
+// Loads the scene and, with --section, shows that section alone.
+bool startScene(const Args& a, GameSession& session) {
+  if (!session.start(a.scene)) return false;
+  if (a.section.empty()) return true;
+  std::string error;
+  if (session.previewSection(a.section, &error)) return true;
+  session.world().log.error("velorra: --section: " + error);
+  return false;
+}
+
 // A windowed run. Everything its frames use lives here, on the heap: in a browser, main returns
 // to the page (its stack is discarded) and the page calls step() once per animation frame.
 class WindowedRun {
@@ -280,7 +308,7 @@ class WindowedRun {
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
       return failNoWindow(std::string("the video driver '") + (driver ? driver : "none") + "' shows no window");
     session.graphics()->debugView().enabled = args_.debugView;
-    if (!session.start(args_.scene)) {
+    if (!startScene(args_, session)) {
       printSummary(session);
       return 1;
     }
@@ -383,6 +411,17 @@ int runWindowed(const Args& a, std::unique_ptr<GameSession>& owner) {
 #endif
 }
 
+// Writes the session's state; false (and an error line) when the file cannot be written.
+bool writeDump(GameSession& session, const std::string& path) {
+  std::ofstream out(path);
+  // Log lines may quote bytes that are not UTF-8 (a file name, a player's text): replaced, so
+  // the dump is always whole JSON.
+  out << session.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (out) return true;
+  session.world().log.error("velorra: cannot write " + path);
+  return false;
+}
+
 int runHeadless(const Args& a, GameSession& session) {
   if (!a.screenshot.empty()) {
     engine::Graphics::Options o;
@@ -407,7 +446,7 @@ int runHeadless(const Args& a, GameSession& session) {
       throw std::runtime_error(error);
     script = InputScript::load(a.input, InputScript::Names::of(project));
   }
-  if (!session.start(a.scene)) {
+  if (!startScene(a, session)) {
     printSummary(session);
     return 1;
   }
@@ -421,19 +460,13 @@ int runHeadless(const Args& a, GameSession& session) {
     script.apply(static_cast<uint64_t>(f), session.input(), session.world());
     planScreenshot(a, session, f, a.frames);
     session.frame(a.dt);
+    if (std::find(a.dumpFrames.begin(), a.dumpFrames.end(), f + 1) != a.dumpFrames.end() &&
+        !writeDump(session, numberedPath(a.dump, f + 1)))
+      exitCode = 1;
   }
   session.close();
   if (session.graphics() && !session.graphics()->renderer().lastScreenshotOk()) exitCode = 1;
-  if (!a.dump.empty()) {
-    std::ofstream out(a.dump);
-    // Log lines may quote bytes that are not UTF-8 (a file name, a player's text): replaced, so
-    // the dump is always whole JSON.
-    out << session.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out) {
-      session.world().log.error("velorra: cannot write " + a.dump);
-      exitCode = 1;
-    }
-  }
+  if (!a.dump.empty() && !writeDump(session, a.dump)) exitCode = 1;
   printSummary(session);
   return exitCode;
 }

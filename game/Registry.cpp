@@ -46,8 +46,26 @@
 #include "game/camera_fx/SpriteColorChange.h"
 #include "game/camera_fx/VLRAnimateUI.h"
 #include "game/camera_fx/VLRShakeCamera.h"
+#include "game/enemies/BackgroundParallax.h"
+#include "game/enemies/BackgroundPropSpawner.h"
+#include "game/enemies/ChangerActivaterLoop.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnim.h"
+#include "game/enemies/HurtOnHit.h"
+#include "game/enemies/InstintiatRandomThing.h"
+#include "game/enemies/InstintiatRandomThingXY.h"
+#include "game/enemies/MapLoop.h"
+#include "game/enemies/RandomActivate.h"
+#include "game/enemies/RandomMapActivate.h"
+#include "game/enemies/RandomXpos.h"
+#include "game/enemies/SpawnerD.h"
+#include "game/enemies/SpawnerDRandomX.h"
+#include "game/enemies/SpawnerDTrandom.h"
+#include "game/enemies/SpawnerDUpadate.h"
+#include "game/enemies/SpawnerGif.h"
+#include "game/enemies/SpawnerWeaponz.h"
+#include "game/enemies/SpawnerXTDrandom.h"
+#include "game/enemies/Test.h"
 #include "game/enemies/VLRColorBall.h"
 #include "game/enemies/VLRDestroyAfterDistance.h"
 #include "game/enemies/VLRItem.h"
@@ -171,6 +189,24 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<FirstTimeManagerX>();
   r.add<Velorra::VLRSelectButton>();
   r.add<InvokeEventSystyme>();
+  // level: spawners, backdrops, map switching
+  r.add<SpawnerD>();
+  r.add<SpawnerDRandomX>();
+  r.add<SpawnerDTrandom>();
+  r.add<SpawnerXTDrandom>();
+  r.add<SpawnerDUpadate>();
+  r.add<SpawnerGif>();
+  r.add<SpawnerWeaponz>();
+  r.add<InstintiatRandomThing>();
+  r.add<InstintiatRandomThingXY>();
+  r.add<BackgroundParallax>();
+  r.add<BackgroundPropSpawner>();
+  r.add<RandomXpos>();
+  r.add<Test>();
+  r.add<MapLoop>();
+  r.add<ChangerActivaterLoop>();
+  r.add<RandomMapActivate>();
+  r.add<RandomActivate>();
   // level: track objects and timers
   r.add<Velorra::VLRMovingObject>();
   r.add<Velorra::VLRItem>();
@@ -207,4 +243,6 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<FlipingSprite360>();
   r.add<Rotaionmenu>();
   r.add<RotateFlareHolder>();
+  // level: content fixes
+  r.add<HurtOnHit>();
 }

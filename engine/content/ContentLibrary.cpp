@@ -151,6 +151,7 @@ class SceneBuilder final : public LoadContext {
             throw ContentError(file_, path, typeName, it.key(),
                                "unknown component setting (fields go under \"fields\")");
         Component* c = raw->addComponent(*type);
+        if (!type->rules().empty()) ruled_.push_back({c, nullptr, path, typeName});
         if (cj.contains("enabled")) {
           if (!cj["enabled"].is_boolean()) throw ContentError(file_, path, typeName, "enabled", "expected a boolean");
           c->setEnabled(cj["enabled"].get<bool>());
@@ -176,6 +177,7 @@ class SceneBuilder final : public LoadContext {
           throw ContentError(file_, target == raw ? path : path + "/" + childPath, typeName, "",
                              "override names a component the object does not have");
         pending_.push_back({c, &it.value(), target == raw ? path : path + "/" + childPath, typeName});
+        if (!c->type().rules().empty()) ruled_.push_back(pending_.back());
       }
     }
     if (j.contains("children")) {
@@ -207,6 +209,12 @@ class SceneBuilder final : public LoadContext {
       }
     }
     pending_.clear();
+    // Rules across fields, once all of them (overrides of template instances too) are in.
+    for (const Pending& r : ruled_)
+      for (const FieldRule& rule : r.component->type().rules())
+        if (std::string problem = rule.problem(*r.component); !problem.empty())
+          throw ContentError(file_, r.path, r.typeName, rule.field, problem);
+    ruled_.clear();
   }
 
  private:
@@ -270,6 +278,8 @@ class SceneBuilder final : public LoadContext {
   std::string file_;
   std::vector<SceneObject*> roots_;
   std::vector<Pending> pending_;
+  // Components with rules (FieldRule) built or overridden in this file.
+  std::vector<Pending> ruled_;
 };
 
 ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) { index(); }

@@ -54,6 +54,14 @@ struct OpInfo {
   std::function<void(Component&, const Value&, Routine* routine)> call;
 };
 
+// A rule across the settings of one component (a minimum above its maximum, an interval of 0):
+// `problem` returns why the settings do not fit, or "" when they do. The loader tests it once
+// every field of the file is read and rejects the file naming `field`.
+struct FieldRule {
+  std::string field;
+  std::function<std::string(const Component&)> problem;
+};
+
 // The reflection of one component type: its name, fields and operations, described once.
 class TypeInfoBase {
  public:
@@ -62,6 +70,7 @@ class TypeInfoBase {
   const std::string& nameSpace() const { return nameSpace_; }
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const std::vector<OpInfo>& ops() const { return ops_; }
+  const std::vector<FieldRule>& rules() const { return rules_; }
   const FieldInfo* findField(const std::string& name) const;
   const OpInfo* findOp(const std::string& name) const;
   uint8_t phases() const { return phases_; }
@@ -72,6 +81,7 @@ class TypeInfoBase {
   std::string name_, nameSpace_;
   std::vector<FieldInfo> fields_;
   std::vector<OpInfo> ops_;
+  std::vector<FieldRule> rules_;
   uint8_t phases_ = 0;
 };
 
@@ -134,6 +144,13 @@ class TypeInfo final : public TypeInfoBase {
     f.setChannel = [member, lowest, highest](Component& c, std::size_t, float value) {
       static_cast<T&>(c).*member = value >= lowest ? (value <= highest ? value : highest) : lowest;
     };
+    return *this;
+  }
+  // A rule on the settings content gives (see FieldRule); `problem(const T&)` returns a text.
+  template <class F>
+  TypeInfo& rule(const char* fieldName, F problem) {
+    rules_.push_back(
+        {fieldName, [problem](const Component& c) { return std::string(problem(static_cast<const T&>(c))); }});
     return *this;
   }
   // Run-time state: shown in dumps, not settable from content.

@@ -58,8 +58,11 @@ void Enemy::Death() {
   ren->sprite = deadEnemy;
   score->addSkulls(1);
   dead = true;
-  if (auto* rb = object().getComponent<engine::Rigidbody2D>())
+  if (auto* rb = object().getComponent<engine::Rigidbody2D>()) {
+    // Upright while alive (a template keeps rotation fixed); the corpse spins.
+    rb->setFixedRotation(false);
     rb->addTorque(random().range(deathSpinMin, deathSpinMax));
+  }
   EnemyParts::makeCorpse(object());
   EnemyParts::dropGem(*this, GemSpawn);
 }

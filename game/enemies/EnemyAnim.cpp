@@ -1,7 +1,9 @@
 #include "game/enemies/EnemyAnim.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyParts.h"
 
 EnemyAnim::EnemyAnim() {
@@ -17,6 +19,13 @@ void EnemyAnim::onCreate() {
 
 void EnemyAnim::onPhysicsStep() {
   if (HP <= 0 && !dead) Death();
+}
+
+void EnemyAnim::onCheck(engine::ContentCheck& check) const {
+  // Bomb blasts take the `Enemy` of every body tagged "Enemy" on that layer.
+  if (object().tag == "Enemy" && object().layer == world().project.layerIndex("Enemies") &&
+      !object().getComponent<Enemy>())
+    check.error(*this, "HP", "object tagged \"Enemy\" on the layer \"Enemies\" without Enemy: put it on another layer");
 }
 
 void EnemyAnim::Hurt() { HP--; }

@@ -28,6 +28,7 @@ class EnemyAnim : public engine::Component {
   EnemyAnim();
   void onCreate() override;
   void onPhysicsStep() override;
+  void onCheck(engine::ContentCheck& check) const override;
   // Takes one hit point (bound in the scenes).
   void Hurt();
   bool isDead() const { return dead; }

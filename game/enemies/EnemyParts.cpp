@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/progress/Score.h"
 
@@ -18,6 +19,8 @@ void EnemyParts::hideSprites(engine::SceneObject& object) {
 
 void EnemyParts::makeCorpse(engine::SceneObject& object) {
   for (engine::Collider2D* c : object.getComponents<engine::Collider2D>()) c->setTrigger(true);
+  // A flying enemy has no gravity of its own; its corpse falls like any other.
+  if (auto* rb = object.getComponent<engine::Rigidbody2D>(); rb && rb->gravityScale < 1.f) rb->setGravityScale(1.f);
 }
 
 void EnemyParts::dropGem(engine::Component& owner, const std::vector<engine::TemplateRef>& drops) {

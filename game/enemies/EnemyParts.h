@@ -17,7 +17,8 @@ class EnemyParts {
   static Score* findScore(const engine::World& world);
   // Hides every sprite renderer of the object and its active children.
   static void hideSprites(engine::SceneObject& object);
-  // Makes every collider of the object itself a trigger: the body falls through floors.
+  // Makes every collider of the object itself a trigger: the body falls through floors (a
+  // weightless one gets gravity).
   static void makeCorpse(engine::SceneObject& object);
   // Spawns one template picked from `drops` at the owner's position and rotation; an empty list
   // or an empty slot drops nothing.

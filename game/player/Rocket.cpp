@@ -6,7 +6,8 @@
 
 void Rocket::onTriggerEnter(const engine::Contact2D& contact) {
   if (contact.otherTag == "Enemy") {
-    contact.otherObject->requireComponent<Enemy>().Hurt();
+    // An enemy without `Enemy` (moved by its animation) takes hits through its own content.
+    if (Enemy* enemy = contact.otherObject->getComponent<Enemy>()) enemy->Hurt();
     OnExplode();
     world().destroy(&object());
   } else if (contact.otherTag != "Player") {

@@ -1,6 +1,6 @@
-# A run through the first level stretch with the real content, in three lengths of the same
+# A run of the opening ground with the real content, in three lengths of the same deterministic
+# run: a jump, kills and hits from the arriving enemies, and game over.
 # (string(JSON) reads JSON booleans as ON and OFF.)
-# deterministic run: on the ledge, after the first kill and hits, and after game over.
 # Called with -DVELORRA=<exe> -DINPUT=<input timeline> -DWORK=<scratch folder>.
 
 function(run_game frames out)
@@ -49,36 +49,29 @@ function(no_errors dump)
   endif()
 endfunction()
 
-# 1. The hero ran right, shot the first walker and jumped onto the "Snake" ledge.
-run_game(110 d)
+# 1. The hero jumped straight up; the view held its height (it follows where the hero stands).
+run_game(40 d)
 no_errors("${d}")
 find_object("${d}" "Hero" hero)
-string(JSON snaked GET "${hero}" components PlayerControl Snaked)
-expect("hero on the ledge" "${snaked}" EQ ON)
 string(JSON y GET "${hero}" position 1)
-expect("hero height on the ledge" "${y}" GT 2)
-string(JSON x GET "${hero}" position 0)
-expect("hero ran right" "${x}" GT 5)
-find_object("${d}" "Enemies/Walker 1" w1)
-string(JSON dead GET "${w1}" components Enemy dead)
-expect("first walker killed by rockets" "${dead}" EQ ON)
-find_object("${d}" "Score" score)
-string(JSON skulls GET "${score}" components Score ScoreAdd)
-expect("skull count" "${skulls}" EQ 1)
+expect("hero in the air" "${y}" GT 2)
 find_object("${d}" "CameraMain" cam)
-string(JSON camX GET "${cam}" position 0)
-expect("camera followed" "${camX}" GT 3)
+string(JSON camY GET "${cam}" position 1)
+expect("camera height during the jump" "${camY}" LT 1.7)
 
-# 2. Chasing the second walker the hero took hits.
-run_game(1200 d)
+# 2. Standing and shooting to the right, the hero killed arriving enemies and took hits.
+run_game(2400 d)
 no_errors("${d}")
 find_object("${d}" "Hero" hero)
 string(JSON health GET "${hero}" components PlayerHealth health)
 expect("health after hits" "${health}" LT 100)
 expect("health after hits" "${health}" GT 0)
+find_object("${d}" "Score" score)
+string(JSON skulls GET "${score}" components Score ScoreAdd)
+expect("skulls from rockets" "${skulls}" GT 0)
 
-# 3. Out of health, the next contact killed it; it fell into the kill zone and the run ended.
-run_game(2400 d)
+# 3. Then it ran right into a pit of the section; the kill zone ended the run.
+run_game(3600 d)
 no_errors("${d}")
 find_object("${d}" "Hero" hero)
 expect("hero removed by the kill zone" "${hero}" EQ NOTFOUND)
@@ -93,17 +86,19 @@ string(JSON following GET "${cam}" components CameraFollow enabled)
 expect("camera frozen" "${following}" EQ OFF)
 string(JSON timeScale GET "${d}" timeScale)
 expect("game time stopped" "${timeScale}" LT 0.0001)
+find_object("${d}" "Score" score)
+string(JSON skulls GET "${score}" components Score ScoreAdd)
 string(JSON stored GET "${d}" prefs skullsCollected value)
-expect("stored skullsCollected" "${stored}" EQ 1)
+expect("stored skullsCollected" "${stored}" EQ ${skulls})
 string(JSON money ERROR_VARIABLE noMoney GET "${d}" prefs Money value)
 if(noMoney)
   message(FATAL_ERROR "Money was not stored: ${noMoney}")
 endif()
 # The stored file on disk holds the same keys.
-if(NOT EXISTS "${WORK}/prefs-2400/prefs.json")
+if(NOT EXISTS "${WORK}/prefs-3600/prefs.json")
   message(FATAL_ERROR "no stored preferences were written")
 endif()
-file(READ "${WORK}/prefs-2400/prefs.json" onDisk)
+file(READ "${WORK}/prefs-3600/prefs.json" onDisk)
 foreach(key skullsCollected Money)
   string(FIND "${onDisk}" "\"${key}\"" at)
   if(at LESS 0)

@@ -84,14 +84,27 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
       }
       return false;
     };
+    // Ground of the level (its top at y 0) under a world x; the art past the level's ends too.
+    auto groundAt = [&](float worldX) {
+      for (SceneObject* g : world().findAllWithTag("ground"))
+        if (g->position().y < 0.f && std::fabs(worldX - g->position().x) <= g->lossyScale().x * 0.5f + 0.05f)
+          return true;
+      for (const char* path : {"Scenery Past The Edges/Ground Past Left", "Scenery Past The Edges/Ground Past Right"}) {
+        SceneObject* past = world().findPath(path);
+        if (past && std::fabs(worldX - past->position().x) <= past->lossyScale().x * 0.5f + 0.05f) return true;
+      }
+      return false;
+    };
     for (int x0 : {0, w - 6}) {
       SCOPED_TRACE(x0);
       const SDL_Rect band{x0, earthY - 6, 6, 12};
       const float edgeX = camera->screenToWorldPoint({float(x0) + 3.f, float(earthY), 0.f}).x;
-      if (wallAt(edgeX))
+      // Neither: a pit of the section that is on is at the edge, nothing to stand on and no earth.
+      if (wallAt(edgeX)) {
         EXPECT_EQ(countPixels(image, band, isBackground), 0);
-      else
+      } else if (groundAt(edgeX)) {
         EXPECT_GT(countPixels(image, band, isEarth), 36);
+      }
     }
     const int corner = h / 10;
     EXPECT_EQ(countPixels(image, {0, h - corner, corner, corner}, isBackground), 0);

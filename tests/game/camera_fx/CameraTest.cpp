@@ -188,3 +188,47 @@ TEST_F(CameraTest, ArrowPanStopsPastItsLimitsAndBothKeysCancel) {
   frames(3);
   EXPECT_NEAR(o->position().x, 0.f, 1e-5f);
 }
+
+// The view follows where the hero stands: a jump does not lift it, landing higher or falling
+// lower does move it.
+TEST_F(GameFixture, CameraHoldsItsHeightThroughAJumpAndFollowsLandingAndFalling) {
+  block("Ground", "Ground", 0.f, 0.f, 8.f, "ground");
+  block("Ledge", "Ground", 12.f, 3.f, 6.f, "ground");
+  engine::SceneObject* h = on(hero(0.f, 0.5f));
+  engine::SceneObject* cam = make("Camera", 0.f, 0.5f);
+  auto* follow = cam->addComponent<CameraFollow>();
+  follow->minXAndY = {-100.f, -100.f};
+  follow->maxXAndY = {100.f, 100.f};
+  on(cam);
+  auto* rb = h->getComponent<engine::Rigidbody2D>();
+  frames(10);
+  ASSERT_TRUE(h->getComponent<PlayerControl>()->isGrounded());
+  float standing = cam->position().y;
+  // A high jump straight up: 4 units and more above the ground.
+  rb->setVelocity({0.f, 12.f});
+  float top = 0.f;
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    top = std::max(top, h->position().y);
+    EXPECT_NEAR(cam->position().y, standing, 1e-4f) << "step " << i;
+  }
+  EXPECT_GT(top, standing + 4.f);
+  // Carried over onto the ledge: once it stands there the view rises.
+  h->setPosition({12.f, 3.6f, 0.f});
+  rb->setVelocity({0.f, 0.f});
+  frames(60);
+  EXPECT_GT(cam->position().y, 2.5f);
+  // Off the far end of everything: the fall is followed.
+  h->setPosition({20.f, 3.6f, 0.f});
+  frames(60);
+  EXPECT_LT(cam->position().y, 0.f);
+  // Without the setting the jump is followed as before.
+  follow->steadyInJumps = false;
+  h->setPosition({0.f, 0.6f, 0.f});
+  rb->setVelocity({0.f, 0.f});
+  cam->setPosition({0.f, 0.5f, 0.f});
+  frames(20);
+  rb->setVelocity({0.f, 12.f});
+  frames(25);
+  EXPECT_GT(cam->position().y, standing + 1.f);
+}

@@ -1,5 +1,5 @@
-// What you see is what you stand on: in the Game scene every platform and wall is drawn exactly
-// over its collider.
+// What you see is what you stand on: in the Game scene every platform, wall and obstacle of the
+// opening ground and of every map section is drawn exactly over its collider.
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +35,10 @@ TEST(LevelArt, PlatformAndWallSpritesMatchTheirColliders) {
     ASSERT_TRUE(session.open(o, &error)) << error;
     ASSERT_TRUE(session.openGraphics({}, &error)) << error;
     ASSERT_TRUE(session.start("Game"));
+    // Every map section at once (the map sequence shows one at a time), so all their pieces count.
+    session.world().forEachObject([](engine::SceneObject& obj) {
+      if (obj.tag == "LargeMap" || obj.tag == "SmallMap") obj.setActive(true);
+    });
     session.frame(1.0 / 60.0);
     engine::SpriteLibrary& sprites = session.graphics()->renderer().sprites();
 
@@ -59,7 +63,8 @@ TEST(LevelArt, PlatformAndWallSpritesMatchTheirColliders) {
                              glm::vec2(box2d.upperBound.x, box2d.upperBound.y) - skin}};
     });
     for (const char* name :
-         {"Level/Ground A", "Level/Ground B", "Level/Snake Ledge", "Level/Wall Left", "Level/Wall Right"})
+         {"Level/Ground A", "Level/Snake Ledge", "Level/Wall Left", "Level/Wall Right", "Sections/LargeMap1/Ground 1",
+          "Sections/LargeMap3/Crate 3", "Sections/SmallMap2/Barrel 1", "Sections/SmallMap3/Ledge 2"})
       EXPECT_TRUE(pieces.count(name)) << name;
     for (const auto& [path, rects] : pieces) {
       const auto& [drawn, collider] = rects;
