@@ -196,7 +196,11 @@ AutoplayBot::Intent AutoplayBot::decide(const View& view) {
       sinceShot_ = 0;
     }
   }
-  intent.bomb = near >= kCrowdCount && view.bombs > 0;
+  ++sinceBomb_;
+  if (near >= kCrowdCount && view.bombs > 0 && sinceBomb_ >= kBombFrames) {
+    intent.bomb = true;
+    sinceBomb_ = 0;
+  }
 
   if (!view.grounded) return intent;
   // Hop over an enemy about to touch the hero.

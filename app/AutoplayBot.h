@@ -56,7 +56,9 @@ class AutoplayBot {
   static constexpr float kFireRange = 14.f, kFireBand = 1.2f;
   // This many enemies within kCrowdRadius make the bot lay a bomb.
   static constexpr int kCrowdCount = 3;
-  static constexpr float kCrowdRadius = 4.f;
+  static constexpr float kCrowdRadius = 6.f;
+  // Frames between bombs (each is one press).
+  static constexpr int kBombFrames = 120;
   // Seconds of the finale the bot watches before it ends the run (off the end of the ground:
   // nothing is left to fight, and a game over stores the run).
   static constexpr int kFinaleFrames = 15 * 60;
@@ -103,6 +105,7 @@ class AutoplayBot {
   // Frames since the last shot (the gun fires once per press).
   int sinceShot_ = 1 << 20;
   int finaleFrames_ = 0;
+  int sinceBomb_ = 1 << 20;
   // An x the bot wanders to for a while, so runs differ.
   float wanderX_ = 0.f;
   int wanderFrames_ = 0;

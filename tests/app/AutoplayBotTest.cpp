@@ -149,6 +149,7 @@ TEST(AutoplayBot, LaysBombsWhenCrowdedAndHasSome) {
       {"three close, no bombs", crowd, 0, false},
       {"two close", {{2.f, 0.75f}, {-2.5f, 0.75f}}, 2, false},
       {"three far", {{9.f, 0.75f}, {10.f, 0.75f}, {11.f, 0.75f}}, 2, false},
+      {"three far above", {{0.f, 7.f}, {1.f, 7.f}, {-1.f, 7.f}}, 2, false},
   };
   for (const Case& c : cases) {
     View v = standing(0.f, {{-10, 20, 0}});
@@ -156,6 +157,16 @@ TEST(AutoplayBot, LaysBombsWhenCrowdedAndHasSome) {
     v.bombs = c.bombs;
     EXPECT_EQ(decideOnce(v).bomb, c.lays) << c.what;
   }
+}
+
+TEST(AutoplayBot, LaysOneBombAtATime) {
+  AutoplayBot bot(1);
+  View v = standing(0.f, {{-10, 20, 0}});
+  v.enemies = {{2.f, 0.75f}, {-2.5f, 0.75f}, {3.f, 1.5f}};
+  v.bombs = 3;
+  int presses = 0;
+  for (int frame = 0; frame < 2 * AutoplayBot::kBombFrames; ++frame) presses += bot.decide(v).bomb ? 1 : 0;
+  EXPECT_EQ(presses, 2);
 }
 
 TEST(AutoplayBot, HopsOverAnEnemyAboutToTouchOnlyWhenOnTheGround) {
