@@ -1,6 +1,7 @@
 // The velorra executable: plays the game, runs scenes headless for tests, checks the content.
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include <SDL_video.h>
 #include <CLI/CLI.hpp>
 
+#include "app/AutoplayBot.h"
+#include "app/AutoplayReport.h"
 #include "app/ContentCheckCommand.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
@@ -30,8 +33,9 @@
 namespace {
 
 struct Args {
-  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
-  std::string scene, prefs, input, dump, content, screenshot, cache, section;
+  bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false,
+       autoplay = false;
+  std::string scene, prefs, input, dump, content, screenshot, cache, section, autoplayReport;
   long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
@@ -101,6 +105,8 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
       addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
       addValue(app, "--dump-frames", texts.dumpFrames,
                "N,M,...  also write the state after these frames (counted from 1) to FILE-NNNNNN.json"),
+      addValue(app, "--autoplay-report", a.autoplayReport,
+               "FILE  with --autoplay: write each game run and the soak samples (JSON) to FILE"),
       addValue(app, "--content", a.content, "DIR  content folder"),
       addValue(app, "--cache", a.cache,
                "DIR  folder of sounds kept between starts (window default: the user's cache folder)"),
@@ -115,6 +121,7 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
           ->type_name("")
           ->allow_extra_args(false),
   };
+  app.add_flag("--autoplay", a.autoplay, "headless: a bot plays the game through the input, seeded by --seed");
   app.add_flag("--quiet", a.quiet, "echo only the log's errors");
   app.add_flag("--fullscreen", a.fullscreen, "start the window in desktop fullscreen");
   app.add_flag("--debug-view", a.debugView, "draw colliders, camera bounds, frame rate and object count (F3 toggles)");
@@ -165,6 +172,8 @@ void finishArgs(const CLI::App& app, Args& a, const OptionTexts& texts, const st
     }
     if (a.dump.empty()) throw std::runtime_error("--dump-frames needs --dump FILE");
   }
+  if (a.autoplay && !a.headless) throw std::runtime_error("--autoplay needs --headless");
+  if (!a.autoplayReport.empty() && !a.autoplay) throw std::runtime_error("--autoplay-report needs --autoplay");
   if (a.screenshotEvery < 0) throw std::runtime_error("--screenshot-every must be >= 0");
   if (a.screenshotEvery > 0 && a.screenshot.empty())
     throw std::runtime_error("--screenshot-every needs --screenshot FILE");
@@ -451,6 +460,8 @@ int runHeadless(const Args& a, GameSession& session) {
     return 1;
   }
   int exitCode = 0;
+  std::unique_ptr<AutoplayBot> bot = a.autoplay ? std::make_unique<AutoplayBot>(a.seed) : nullptr;
+  AutoplayReport report;
   for (long long f = 0; f < a.frames; ++f) {
     if (engine::exitRequested()) {
       exitCode = 128 + engine::exitSignal();
@@ -458,14 +469,35 @@ int runHeadless(const Args& a, GameSession& session) {
     }
     session.input().beginFrame();
     script.apply(static_cast<uint64_t>(f), session.input(), session.world());
+    if (bot) bot->play(session.world(), session.input());
     planScreenshot(a, session, f, a.frames);
+    const auto frameStart = std::chrono::steady_clock::now();
     session.frame(a.dt);
+    if (bot)
+      report.afterFrame(session.world(),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
     if (std::find(a.dumpFrames.begin(), a.dumpFrames.end(), f + 1) != a.dumpFrames.end() &&
         !writeDump(session, numberedPath(a.dump, f + 1)))
       exitCode = 1;
   }
   session.close();
   if (session.graphics() && !session.graphics()->renderer().lastScreenshotOk()) exitCode = 1;
+  if (bot) {
+    session.world().log.info("autoplay: " + std::to_string(report.runs().size()) + " runs ended, " +
+                             std::to_string(bot->gameOvers()) + " game overs, " + std::to_string(bot->menuVisits()) +
+                             " visits to the menu");
+    if (!a.autoplayReport.empty()) {
+      std::ofstream out(a.autoplayReport);
+      nlohmann::json written = report.toJson();
+      written["gameOvers"] = bot->gameOvers();
+      written["menuVisits"] = bot->menuVisits();
+      out << written.dump(1) << "\n";
+      if (!out) {
+        session.world().log.error("velorra: cannot write " + a.autoplayReport);
+        exitCode = 1;
+      }
+    }
+  }
   if (!a.dump.empty() && !writeDump(session, a.dump)) exitCode = 1;
   printSummary(session);
   return exitCode;

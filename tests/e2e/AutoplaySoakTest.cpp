@@ -1,0 +1,106 @@
+// The autoplay bot plays the real game headless from the first scene for minutes of game time:
+// it gets through the menus, runs end in game overs and start again, and the live objects and
+// the process's memory stay flat. The same seed gives the same runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class AutoplaySoak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velorra-autoplay-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Plays `frames` frames from the first scene; returns the bot's report and fills `summary`.
+  json play(const std::string& name, int seed, long frames, const std::string& extra = "") {
+    const fs::path out = dir / (name + ".out"), report = dir / (name + ".json");
+    const std::string cmd = std::string(VELORRA_EXE) + " --headless --autoplay --quiet --prefs " +
+                            (dir / ("prefs-" + name)).string() + " --seed " + std::to_string(seed) + " --frames " +
+                            std::to_string(frames) + " --autoplay-report " + report.string() + " " + extra + " > " +
+                            out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    summary = text(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << summary;
+    std::ifstream in(report);
+    return json::parse(in);
+  }
+  static std::string text(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  fs::path dir;
+  std::string summary;
+};
+
+TEST_F(AutoplaySoak, PlaysRunAfterRunWithObjectsAndMemoryFlat) {
+  // Ten minutes of game time from the first scene; the bot plays runs of about that length, so
+  // the script ends five of them early (a death as the controller hears of it) to take it
+  // through restarts and, after the fourth, the start menu.
+  const json report = play("soak", 3, 36000, std::string("--input ") + VELORRA_GAME_OVERS);
+  EXPECT_GE(report["gameOvers"].get<int>(), 5);
+  EXPECT_GE(report["menuVisits"].get<int>(), 1);
+  EXPECT_NE(summary.find("errors=0 "), std::string::npos) << summary;
+  // The run ends in the Game scene, reached through the menus.
+  EXPECT_NE(summary.find("scene=Game "), std::string::npos) << summary;
+  const json& runs = report["runs"];
+  ASSERT_GE(runs.size(), 5u) << report.dump(1);
+  for (const json& r : runs) {
+    EXPECT_GT(r["seconds"].get<double>(), 30.0);
+    EXPECT_GE(r["sections"].get<int>(), 1);
+  }
+  const json& samples = report["samples"];
+  ASSERT_GE(samples.size(), 9u);
+  // The objects of a playing scene come and go: the last minutes hold no more than the first
+  // ones did at their busiest, with room for a few more enemies on screen.
+  std::size_t early = 0, late = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    const auto n = samples[i]["objects"].get<std::size_t>();
+    (i <= 4 ? early : late) = std::max(i <= 4 ? early : late, n);
+  }
+  EXPECT_LE(late, early + early / 4) << report["samples"].dump();
+  // Memory: sanitizers keep freed blocks in quarantine, so only the plain build is held to it.
+  if (!VELORRA_SANITIZED) {
+    const long long start = samples[1]["residentKiB"].get<long long>();
+    const long long end = samples.back()["residentKiB"].get<long long>();
+    EXPECT_LT(end - start, 32 * 1024) << report["samples"].dump();
+  }
+}
+
+TEST_F(AutoplaySoak, TheSameSeedPlaysTheSameRuns) {
+  const std::string gameOvers = std::string("--input ") + VELORRA_GAME_OVERS;
+  const json a = play("a", 5, 15000, gameOvers), b = play("b", 5, 15000, gameOvers);
+  ASSERT_GE(a["runs"].size(), 3u);
+  EXPECT_EQ(a["runs"], b["runs"]);
+  ASSERT_EQ(a["samples"].size(), b["samples"].size());
+  for (std::size_t i = 0; i < a["samples"].size(); ++i)
+    EXPECT_EQ(a["samples"][i]["objects"], b["samples"][i]["objects"]);
+}
+
+TEST_F(AutoplaySoak, NeedsHeadless) {
+  const std::string cmd = std::string(VELORRA_EXE) + " --autoplay > " + (dir / "x.out").string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  EXPECT_NE(text(dir / "x.out").find("--autoplay needs --headless"), std::string::npos);
+}
+
+}  // namespace
