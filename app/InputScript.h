@@ -19,7 +19,9 @@ class World;
 //             {"frame": 41, "touchButton": "Fire1", "down": true},
 //             {"frame": 42, "touchAxis": "Horizontal", "value": 1},
 //             {"frame": 43, "key": "space", "down": true},
-//             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}}]}
+//             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}},
+//             {"frame": 80, "ads": "skipped,finished:30"}]}
+// "ads" replaces the script of the scripted advertising service (ScriptedAdService).
 // "button" and "axis" press the control as a standard button or axis and as the touch control
 // of that name; docs/examples/run.json is a whole one.
 class InputScript {

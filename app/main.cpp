@@ -31,7 +31,7 @@ namespace {
 
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false;
-  std::string scene, prefs, input, dump, content, screenshot, cache;
+  std::string scene, prefs, input, dump, content, screenshot, cache, ads;
   long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
@@ -94,6 +94,9 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
       addValue(app, "--seed", texts.seed, "N  random seed (default 1)"),
       addValue(app, "--prefs", a.prefs, "DIR  folder of the stored preferences"),
       addValue(app, "--input", a.input, "FILE  input timeline (JSON) for headless runs"),
+      addValue(app, "--ads", a.ads,
+               "SCRIPT  adverts: 'local' (a card over the game) or a script such as 'finished', "
+               "'skipped:30,finished', 'failed', 'never' (default: local in a window, else finished)"),
       addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
       addValue(app, "--content", a.content, "DIR  content folder"),
       addValue(app, "--cache", a.cache,
@@ -469,6 +472,7 @@ int startAndRun(const Args& a, const char* argv0) {
   options.audio = windowed;
   options.cacheFolder = a.cache;
   options.openLinks = windowed;
+  options.ads = a.ads;
   std::string error;
   if (!session.open(options, &error)) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());
