@@ -115,7 +115,8 @@ bool GameSession::openAds(std::string* error) {
   } else {
     if (local) world_.log.warning("adverts: the local service needs graphics; using the script \"finished\"");
     try {
-      ads_ = std::make_unique<engine::ScriptedAdService>(world_.log, local || adsOption_.empty() ? "finished" : adsOption_);
+      ads_ = std::make_unique<engine::ScriptedAdService>(world_.log,
+                                                         local || adsOption_.empty() ? "finished" : adsOption_);
     } catch (const std::invalid_argument& e) {
       if (error) *error = std::string("--ads: ") + e.what();
       return false;

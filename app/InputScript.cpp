@@ -58,8 +58,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& file,
     bool known = false;
     for (const char* k : {"button", "axis", "touchButton", "touchAxis", "key", "send", "ads"})
       known = known || e.contains(k);
-    if (!known)
-      throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send, ads");
+    if (!known) throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send, ads");
     if (e.contains("ads")) {
       if (!e["ads"].is_string()) throw std::runtime_error(where + ": \"ads\" needs an advert script");
       try {

@@ -30,6 +30,7 @@
 #include "game/ads/AdsPickUpReward.h"
 #include "game/ads/AdsSimple.h"
 #include "game/ads/BonusRewardeActivated.h"
+#include "game/ads/MoneyLabel.h"
 #include "game/ads/PUPZenoAds.h"
 #include "game/ads/PUPZenoAdsRewarded.h"
 #include "game/camera_fx/CamFlipD3S.h"
@@ -222,4 +223,5 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<AdsSimple>();
   r.add<BonusRewardeActivated>();
   r.add<DeActiveWaitAds>();
+  r.add<MoneyLabel>();
 }

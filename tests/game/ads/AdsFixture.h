@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "../GameFixture.h"
 #include "engine/ads/ScriptedAdService.h"
 #include "engine/ui/BoundAction.h"
-#include "../GameFixture.h"
 
 // The game fixture with the scripted advertising service, initialised unless a test says
 // otherwise; frames are 0.1 s of real and game time.

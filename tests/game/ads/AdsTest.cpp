@@ -34,8 +34,8 @@ TEST(ScriptedAdScript, ReadsStepsAndNamesTheBadOne) {
     }
     EXPECT_EQ(steps.back().frames, c.lastFrames) << c.script;
   }
-  for (const char* bad : {"", "finish", "finished,", "skipped:", "skipped:-1", "skipped:1x", "never:3",
-                          "finished:99999999999"}) {
+  for (const char* bad :
+       {"", "finish", "finished,", "skipped:", "skipped:-1", "skipped:1x", "never:3", "finished:99999999999"}) {
     try {
       ScriptedAdService::parse(bad);
       ADD_FAILURE() << "accepted '" << bad << "'";
