@@ -24,6 +24,7 @@ void AdService::initialize(const std::string& gameId, bool testMode) {
   gameId_ = gameId;
   testMode_ = testMode;
   log_.info("adverts: initialised" + std::string(testMode ? " in test mode" : ""));
+  onInitialize();
 }
 
 bool AdService::isReady(const std::string& placement) const {

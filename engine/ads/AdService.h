@@ -50,6 +50,8 @@ class AdService : public Subsystem {
   void frameStart() final;
 
  protected:
+  // Called once, by the first initialize().
+  virtual void onInitialize() {}
   virtual bool placementReady(const std::string& placement) const = 0;
   virtual void beginShowing(const std::string& placement) = 0;
   // Called at the start of each frame, before results are delivered.

@@ -26,13 +26,9 @@ LocalAdService::LocalAdService(World& world, RenderSystem& renderer, TextRendere
   renderer.addOverlay(this);
 }
 
-bool LocalAdService::placementReady(const std::string&) const {
-  if (!initialized()) return false;
-  // The first load starts with the first question after initialisation.
-  auto* self = const_cast<LocalAdService*>(this);
-  if (self->readyAt_ == 0.0) self->readyAt_ = world_.time.realtimeSinceStartup + kLoadSeconds;
-  return world_.time.realtimeSinceStartup >= readyAt_;
-}
+void LocalAdService::onInitialize() { readyAt_ = world_.time.realtimeSinceStartup + kLoadSeconds; }
+
+bool LocalAdService::placementReady(const std::string&) const { return world_.time.realtimeSinceStartup >= readyAt_; }
 
 void LocalAdService::beginShowing(const std::string& placement) {
   rewarded_ = placement == kRewardedPlacement;
@@ -116,10 +112,10 @@ void LocalAdService::drawOverlay(RenderSystem& r, int width, int height) {
   drawPicture(r, "sentry", {centre - 230.f * s, ground - 110.f * s, 100.f * s, 110.f * s});
   drawPicture(r, "enemy_walker", {centre + 120.f * s, ground - 120.f * s, 120.f * s, 120.f * s});
   drawPicture(r, "enemy_brute", {centre + 250.f * s, ground - 150.f * s, 150.f * s, 150.f * s});
-  drawPicture(r, "enemy_flyer", {centre + 60.f * s, ground - 290.f * s, 100.f * s, 90.f * s});
+  drawPicture(r, "enemy_flyer", {centre + 330.f * s, 110.f * s, 110.f * s, 100.f * s});
   for (int i = 0; i < 4; ++i)
-    drawPicture(r, "coin", {centre - 200.f * s + float(i) * 70.f * s, ground - 200.f * s, 50.f * s, 50.f * s});
-  drawPicture(r, "gift_parachute", {centre - 60.f * s, 300.f * s, 90.f * s, 110.f * s});
+    drawPicture(r, "coin", {centre - 140.f * s + float(i) * 70.f * s, ground - 150.f * s, 50.f * s, 50.f * s});
+  drawPicture(r, "gift_parachute", {centre - 440.f * s, 100.f * s, 100.f * s, 120.f * s});
 
   // The countdown, whole seconds rounded up, and the skip button once it may be used.
   const int left = int(std::ceil(secondsLeft()));

@@ -41,6 +41,7 @@ class LocalAdService final : public AdService, public RenderOverlay {
   static SDL_FRect skipButton(float referenceWidth);
 
  protected:
+  void onInitialize() override;
   bool placementReady(const std::string& placement) const override;
   void beginShowing(const std::string& placement) override;
 
