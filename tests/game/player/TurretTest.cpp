@@ -313,7 +313,8 @@ TEST_F(Turret, SwitchingThePoolOffDestroysIdleBulletsAtOnceAndFlyingOnesWhenThei
   rest();
   tap();
   ASSERT_EQ(flying(), 2);
-  std::vector<engine::SceneObject*> old = named("Bullet");
+  std::vector<engine::Ref<engine::SceneObject>> old;
+  for (engine::SceneObject* b : named("Bullet")) old.emplace_back(b);
   // The pool shrinks under the flight: the tear-down still walks the whole old list.
   manager->BulletsPoolSize = 2;
   pool->PoolSize = 2;
@@ -323,9 +324,8 @@ TEST_F(Turret, SwitchingThePoolOffDestroysIdleBulletsAtOnceAndFlyingOnesWhenThei
   EXPECT_TRUE(pool->enabled());
   EXPECT_EQ(named("Bullet").size(), 4u);
   frames(160);  // the two old flights end: destroyed, not returned
-  std::vector<engine::SceneObject*> now = named("Bullet");
-  EXPECT_EQ(names(now), (std::vector<std::string>{"Bullet0", "Bullet1"}));
-  for (engine::SceneObject* b : now) EXPECT_EQ(std::count(old.begin(), old.end(), b), 0);
+  EXPECT_EQ(names(named("Bullet")), (std::vector<std::string>{"Bullet0", "Bullet1"}));
+  for (const auto& b : old) EXPECT_EQ(b.get(), nullptr);
 }
 
 TEST_F(Turret, AGoneBulletIsSkippedAndAMarkedBulletThatHitsIsDestroyed) {
@@ -337,7 +337,7 @@ TEST_F(Turret, AGoneBulletIsSkippedAndAMarkedBulletThatHitsIsDestroyed) {
   ASSERT_EQ(flying(), 1);
   EXPECT_EQ(named("Bullet", true)[0]->name, "Bullet1");
   // A bullet of a torn-down pool that hits something is destroyed with its effects.
-  engine::SceneObject* bullet = named("Bullet", true)[0];
+  engine::Ref<engine::SceneObject> bullet(named("Bullet", true)[0]);
   engine::SceneObject* wall = make("Wall", 0.f, 0.f);
   wall->addComponent<engine::BoxCollider3D>()->size = {1.f, 1.f, 1.f};
   pool->setEnabled(false);
@@ -345,21 +345,20 @@ TEST_F(Turret, AGoneBulletIsSkippedAndAMarkedBulletThatHitsIsDestroyed) {
   wall->setPosition(bullet->position() + glm::vec3(0.5f, 0.f, 0.f));
   on(wall);
   frames(2);
-  EXPECT_TRUE(bullet->isDestroyed());
+  EXPECT_EQ(bullet.get(), nullptr);
 }
 
 TEST_F(Turret, TheFlashGoesWithThePoolAndComesBackWithIt) {
   build();
   ready();
   ASSERT_EQ(named("_Muz").size(), 1u);
-  engine::SceneObject* first = named("_Muz")[0];
+  engine::Ref<engine::SceneObject> first(named("_Muz")[0]);
   pool->setEnabled(false);
   // The weapon runs before the manager this frame and sees the pool off.
   frame();
-  EXPECT_TRUE(first->isDestroyed() || first->isDestroyPending());
+  EXPECT_EQ(first.get(), nullptr);
   frame();
   ASSERT_EQ(named("_Muz").size(), 1u);
-  EXPECT_NE(named("_Muz")[0], first);
 }
 
 TEST_F(Turret, ABulletBackInThePoolLeavesTheActiveListWithinAFrameOrTwo) {
