@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
+#include "engine/ads/LocalAdService.h"
+#include "engine/ads/ScriptedAdService.h"
 #include "engine/io/UserFolders.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -17,6 +20,15 @@ bool GameSession::open(const Options& options, std::string* error) {
   registerAllTypes(world_.types);
   content_ = std::make_unique<engine::ContentLibrary>(options.contentRoot);
   if (!content_->loadProject(world_.project, error)) return false;
+  adsOption_ = options.ads;
+  if (!adsOption_.empty() && adsOption_ != "local") {
+    try {
+      engine::ScriptedAdService::parse(adsOption_);
+    } catch (const std::invalid_argument& e) {
+      if (error) *error = std::string("--ads: ") + e.what();
+      return false;
+    }
+  }
   world_.time.fixedDeltaTime = world_.project.fixedTimeStep;
   physics_ = std::make_unique<engine::PhysicsWorld2D>(world_);
   physics3d_ = std::make_unique<engine::PhysicsWorld3D>(world_);
@@ -96,7 +108,32 @@ void GameSession::openAnimationOnly() {
   if (!graphics_ && !animations_) animations_ = engine::Graphics::animationOnly(world_, content_->root());
 }
 
+bool GameSession::openAds(std::string* error) {
+  const bool local = adsOption_ == "local" || (adsOption_.empty() && graphics_ && graphics_->target().window());
+  if (local && graphics_) {
+    ads_ = std::make_unique<engine::LocalAdService>(world_, graphics_->renderer(), graphics_->ui().text());
+  } else {
+    if (local) world_.log.warning("adverts: the local service needs graphics; using the script \"finished\"");
+    try {
+      ads_ = std::make_unique<engine::ScriptedAdService>(world_.log,
+                                                         local || adsOption_.empty() ? "finished" : adsOption_);
+    } catch (const std::invalid_argument& e) {
+      if (error) *error = std::string("--ads: ") + e.what();
+      return false;
+    }
+  }
+  services_.push_back(world_.provide<engine::AdService>(*ads_));
+  return true;
+}
+
 bool GameSession::start(const std::string& scene) {
+  if (!ads_) {
+    std::string error;
+    if (!openAds(&error)) {
+      world_.log.error(error);
+      return false;
+    }
+  }
   // Animation content belongs to every run, drawn or not.
   openAnimationOnly();
   std::string name = scene.empty() ? world_.project.scenes.front() : scene;
@@ -132,6 +169,16 @@ bool GameSession::previewSection(const std::string& name, std::string* error) {
 }
 
 void GameSession::frame(double realDelta) {
+  if (ads_ && ads_->holdsGame()) {
+    // A full-screen advert: the game stands still, untouched (time scale, pause, game over);
+    // only real time runs on, and the frame shows the frozen scene under the card.
+    world_.holdFrame(realDelta);
+    ads_->hold(realDelta, input_);
+    if (graphics_) graphics_->renderer().render();
+    prefs_.tick(world_.time.realtimeSinceStartup);
+    world_.log.takeQueued();
+    return;
+  }
   showSaveProblem();
   // The on-screen controls settle before the frame, so components see this frame's presses.
   touch_.update(input_);

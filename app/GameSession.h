@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
@@ -40,6 +41,10 @@ class GameSession {
     std::string cacheFolder;
     // Open links in the system's browser (windowed runs); otherwise they are only recorded.
     bool openLinks = false;
+    // The advertising service: "local" draws adverts as a card over the game (needs graphics),
+    // anything else is a ScriptedAdService script ("finished", "skipped:30,failed", "never").
+    // Empty: local when a window is open, otherwise the script "finished".
+    std::string ads;
   };
 
   GameSession() = default;
@@ -81,6 +86,8 @@ class GameSession {
   // Why the player's controls.json was ignored at open (empty when it loaded or is absent).
   const std::string& playerControlsProblem() const { return playerControlsProblem_; }
   engine::Platform& platform() { return *platform_; }
+  // The advertising service, made by start() (null before).
+  engine::AdService* ads() { return ads_.get(); }
   // The player's settings.json beside controls.json, read at open.
   PlayerSettings& settings() { return settings_; }
 
@@ -94,6 +101,8 @@ class GameSession {
  private:
   // Shows or updates the save banner while the stored preferences cannot reach the disk.
   void showSaveProblem();
+  // Makes the advertising service the options ask for; false with *error set on a bad script.
+  bool openAds(std::string* error);
 
   engine::World world_;
   // Gone after everything below, which may still report while it shuts down.
@@ -111,6 +120,9 @@ class GameSession {
   PlayerSettings settings_{world_.log};
   std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::SdlInputTranslator> devices_;
+  // Before the graphics: the local service is an overlay of their renderer.
+  std::unique_ptr<engine::AdService> ads_;
+  std::string adsOption_;
   // After the world: destroyed first, since they are registered with it.
   std::unique_ptr<engine::Graphics> graphics_;
   std::unique_ptr<engine::AnimationLibrary> animations_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/ads/ScriptedAdService.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
@@ -57,9 +58,18 @@ InputScript InputScript::parse(const std::string& text, const std::string& file,
     if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_unsigned())
       throw std::runtime_error(where + ": needs a non-negative integer \"frame\"");
     bool known = false;
-    for (const char* k : {"button", "axis", "touchButton", "touchAxis", "key", "send", "set"})
+    for (const char* k : {"button", "axis", "touchButton", "touchAxis", "key", "send", "set", "ads"})
       known = known || e.contains(k);
-    if (!known) throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send, set");
+    if (!known)
+      throw std::runtime_error(where + ": needs one of button, axis, touchButton, touchAxis, key, send, set, ads");
+    if (e.contains("ads")) {
+      if (!e["ads"].is_string()) throw std::runtime_error(where + ": \"ads\" needs an advert script");
+      try {
+        engine::ScriptedAdService::parse(e["ads"].get<std::string>());
+      } catch (const std::invalid_argument& error) {
+        throw std::runtime_error(where + ": " + error.what());
+      }
+    }
     if ((e.contains("button") || e.contains("touchButton") || e.contains("key")) &&
         (!e.contains("down") || !e["down"].is_boolean()))
       throw std::runtime_error(where + ": a button or key event needs \"down\": true or false");
@@ -164,6 +174,13 @@ void InputScript::apply(uint64_t frame, engine::InputState& input, engine::World
       input.setTouchAxis(e["axis"].get<std::string>(), axisValue());
     }
     if (e.contains("touchAxis")) input.setTouchAxis(e["touchAxis"].get<std::string>(), axisValue());
+    if (e.contains("ads")) {
+      // Only the scripted service takes a script; a run with the local one ignores it.
+      if (auto* ads = dynamic_cast<engine::ScriptedAdService*>(world.service<engine::AdService>()))
+        ads->setScript(e["ads"].get<std::string>());
+      else
+        world.log.warning("input script: \"ads\" at frame " + std::to_string(frame) + " needs the scripted adverts");
+    }
     if (e.contains("send")) {
       const auto& s = e["send"];
       engine::SceneObject* target = s.contains("tag") ? world.findWithTag(s["tag"].get<std::string>())

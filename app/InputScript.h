@@ -20,10 +20,12 @@ class World;
 //             {"frame": 42, "touchAxis": "Horizontal", "value": 1},
 //             {"frame": 43, "key": "space", "down": true},
 //             {"frame": 70, "send": {"tag": "GameController", "message": "ChangeScore", "float": 7.2}},
+//             {"frame": 80, "ads": "skipped,finished:30"},
 //             {"frame": 90, "set": {"tag": "Player", "component": "PlayerHealth", "field": "health",
 //                                   "value": 100}}]}
 // "set" writes a number field of the first component of that type on the object, as an
 // animation would (a tester's hand in a long scripted run: a full health bar, a slower enemy).
+// "ads" replaces the script of the scripted advertising service (ScriptedAdService).
 // "button" and "axis" press the control as a standard button or axis and as the touch control
 // of that name; docs/examples/run.json is a whole one.
 class InputScript {

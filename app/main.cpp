@@ -35,7 +35,7 @@ namespace {
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false,
        autoplay = false;
-  std::string scene, prefs, input, dump, content, screenshot, cache, section, autoplayReport;
+  std::string scene, prefs, input, dump, content, screenshot, cache, section, autoplayReport, ads;
   long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
@@ -102,6 +102,9 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
       addValue(app, "--seed", texts.seed, "N  random seed (default 1)"),
       addValue(app, "--prefs", a.prefs, "DIR  folder of the stored preferences"),
       addValue(app, "--input", a.input, "FILE  input timeline (JSON) for headless runs"),
+      addValue(app, "--ads", a.ads,
+               "SCRIPT  adverts: 'local' (a card over the game) or a script such as 'finished', "
+               "'skipped:30,finished', 'failed', 'never' (default: local in a window, else finished)"),
       addValue(app, "--dump", a.dump, "FILE  write the final state (JSON) to FILE"),
       addValue(app, "--dump-frames", texts.dumpFrames,
                "N,M,...  also write the state after these frames (counted from 1) to FILE-NNNNNN.json"),
@@ -534,6 +537,7 @@ int startAndRun(const Args& a, const char* argv0) {
   options.audio = windowed;
   options.cacheFolder = a.cache;
   options.openLinks = windowed;
+  options.ads = a.ads;
   std::string error;
   if (!session.open(options, &error)) {
     std::fprintf(stderr, "velorra: %s\n", error.c_str());

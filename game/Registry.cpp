@@ -26,6 +26,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsClicker.h"
+#include "game/ads/AdsPickUpReward.h"
+#include "game/ads/AdsSimple.h"
+#include "game/ads/BonusRewardeActivated.h"
+#include "game/ads/MoneyLabel.h"
+#include "game/ads/PUPZenoAds.h"
+#include "game/ads/PUPZenoAdsRewarded.h"
 #include "game/camera_fx/CamFlipD3S.h"
 #include "game/camera_fx/CamZoomUpdate.h"
 #include "game/camera_fx/CamerController.h"
@@ -77,6 +84,7 @@
 #include "game/menus/AudioManager.h"
 #include "game/menus/AudioRandom.h"
 #include "game/menus/DeActiveWait.h"
+#include "game/menus/DeActiveWaitAds.h"
 #include "game/menus/Destroyer.h"
 #include "game/menus/FirstTimeManager.h"
 #include "game/menus/FirstTimeManagerX.h"
@@ -282,4 +290,13 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<RotateFlareHolder>();
   // level: content fixes
   r.add<HurtOnHit>();
+  // ads: adverts and bonus offers
+  r.add<PUPZenoAdsRewarded>();
+  r.add<AdsPickUpReward>();
+  r.add<PUPZenoAds>();
+  r.add<AdsClicker>();
+  r.add<AdsSimple>();
+  r.add<BonusRewardeActivated>();
+  r.add<DeActiveWaitAds>();
+  r.add<MoneyLabel>();
 }

@@ -435,6 +435,17 @@ bool ContentLibrary::loadProject(ProjectSettings& s, std::string* error) {
       }
     };
     if (p.contains("applicationId")) s.applicationId = p["applicationId"].get<std::string>();
+    if (p.contains("ads")) {
+      const nlohmann::json& ads = p["ads"];
+      auto id = [&](const char* key, std::string& out) {
+        if (!ads.is_object() || !ads.contains(key)) return;
+        if (!ads[key].is_string()) throw ContentError(file, "", "", std::string("ads.") + key, "expected a text");
+        out = ads[key].get<std::string>();
+      };
+      if (!ads.is_object()) throw ContentError(file, "", "", "ads", "expected an object");
+      id("androidGameId", s.adsAndroidGameId);
+      id("iosGameId", s.adsIosGameId);
+    }
     strings("tags", s.tags);
     if (!s.hasTag("Untagged")) s.tags.insert(s.tags.begin(), "Untagged");
     strings("layers", s.layers);

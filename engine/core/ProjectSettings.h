@@ -8,6 +8,9 @@ namespace engine {
 // Project-wide settings read from content/project.json.
 struct ProjectSettings {
   std::string applicationId = "org.velorra.game";
+  // The advertising service's game identifiers, one per phone platform ("ads" in project.json).
+  std::string adsAndroidGameId;
+  std::string adsIosGameId;
   std::vector<std::string> tags = {"Untagged"};
   // Physics layers by index (index 0 is "Default").
   std::vector<std::string> layers = {"Default"};

@@ -9,6 +9,8 @@ class SceneObject;
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
+  // Before anything else of a frame runs: between two frames, outside every other call.
+  virtual void frameStart() {}
   // After the components' physics-step calls, once per fixed step of `dt` seconds.
   virtual void physicsStep(float /*dt*/) {}
   // After the every-frame calls and due routines.

@@ -504,6 +504,7 @@ void World::reportFailure(const Component* c, const char* what, const std::strin
 // ---- frame -----------------------------------------------------------------------------------
 
 void World::runFrame(double realDelta) {
+  forEachSubsystem([](Subsystem& s) { s.frameStart(); });
   if (realDelta < 0) realDelta = 0;
   time.realtimeSinceStartup += realDelta;
   float capped = std::min(static_cast<float>(realDelta), time.maximumDeltaTime);
@@ -546,6 +547,10 @@ void World::runFrame(double realDelta) {
   destroyPending();
   if (!pendingScene_.empty()) finishSceneLoad();
   ++time.frameCount;
+}
+
+void World::holdFrame(double realDelta) {
+  if (realDelta > 0) time.realtimeSinceStartup += realDelta;
 }
 
 // ---- dump ------------------------------------------------------------------------------------

@@ -137,6 +137,9 @@ class World {
 
   // Runs one frame of `realDelta` seconds.
   void runFrame(double realDelta);
+  // A frame in which the game is held (a full-screen advert): real time since start-up runs
+  // on, nothing of the game runs and its clocks stand still.
+  void holdFrame(double realDelta);
 
   // Runs `call` for `component`, logging any failure with the component, object path and what
   // was being done; the frame goes on.
