@@ -93,10 +93,28 @@
 #include "game/player/RocketWater.h"
 #include "game/player/RotateControl.h"
 #include "game/player/WeapnMan.h"
+#include "game/progress/BuyUpgrade.h"
 #include "game/progress/KillArea.h"
+#include "game/progress/MoneyIncrease.h"
 #include "game/progress/Score.h"
 #include "game/progress/ScoreShadow.h"
+#include "game/progress/TotalSkullsScoreDisplay.h"
 #include "game/progress/VLRGameController.h"
+#include "game/shop/CharacterSelectionFace.h"
+#include "game/shop/CharacterSelectionbody.h"
+#include "game/shop/CharacterSelectionhat.h"
+#include "game/shop/MainMenux.h"
+#include "game/shop/ShopUi.h"
+#include "game/shop/VLRBodyShop.h"
+#include "game/shop/VLRFaceShop.h"
+#include "game/shop/VLRHandlShop.h"
+#include "game/shop/VLRHandrShop.h"
+#include "game/shop/VLRHatShop.h"
+#include "game/shop/VLRPlayerBody.h"
+#include "game/shop/VLRPlayerFace.h"
+#include "game/shop/VLRPlayerHat.h"
+#include "game/shop/VLRPlayerShoes.h"
+#include "game/shop/VLRShoesShop.h"
 
 // The one list of component types, one line each.
 void registerAllTypes(engine::TypeRegistry& r) {
@@ -207,4 +225,23 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<FlipingSprite360>();
   r.add<Rotaionmenu>();
   r.add<RotateFlareHolder>();
+  // shop and upgrades
+  r.add<TotalSkullsScoreDisplay>();
+  r.add<BuyUpgrade>();
+  r.add<MoneyIncrease>();
+  r.add<Velorra::VLRBodyShop>();
+  r.add<Velorra::VLRFaceShop>();
+  r.add<Velorra::VLRHandlShop>();
+  r.add<Velorra::VLRHandrShop>();
+  r.add<Velorra::VLRHatShop>();
+  r.add<Velorra::VLRShoesShop>();
+  r.add<Velorra::VLRPlayerBody>();
+  r.add<Velorra::VLRPlayerFace>();
+  r.add<Velorra::VLRPlayerHat>();
+  r.add<Velorra::VLRPlayerShoes>();
+  r.add<CharacterSelectionbody>();
+  r.add<CharacterSelectionFace>();
+  r.add<CharacterSelectionhat>();
+  r.add<ShopUi>();
+  r.add<MainMenux>();
 }

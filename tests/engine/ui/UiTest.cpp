@@ -431,3 +431,44 @@ TEST_F(Ui, PointerFindsButtonsAnchoredToTheEdgeOfAnyScreen) {
 }
 
 }  // namespace
+
+// A live button copied with its children: fields, enabled flags, switched-off children and
+// bound clicks come along; a click bound inside the copied tree goes to the copy, one bound
+// outside keeps its target.
+TEST_F(Ui, CopyingALiveObjectTakesItsTreeFieldsAndClicks) {
+  library.addSceneText("S", R"J({"objects": [
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"name": "Shop", "components": [{"type": "Target"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Grid", "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Item", "position": [3, 4, 0], "components": [
+           {"type": "RectTransform", "fields": {"sizeDelta": [70, 30]}},
+           {"type": "Image", "fields": {"color": [1, 0, 0, 1]}},
+           {"type": "Target", "enabled": false},
+           {"type": "Button", "fields": {"onClick": [
+              {"target": "Shop", "component": "Target", "operation": "WhoIsSelected"},
+              {"target": "Canvas/Grid/Item/Badge", "component": "SceneObject", "operation": "SetActive", "argument": true}]}}],
+         "children": [{"name": "Badge", "active": false, "components": [{"type": "Image"}]}]}]}]}]})J");
+  ASSERT_TRUE(world.loadSceneNow("S"));
+  frame();
+  SceneObject& original = *world.findPath("Canvas/Grid/Item");
+  SceneObject* copy = world.copyObject(original, original.parent());
+  ASSERT_NE(copy, nullptr);
+  frame();
+  EXPECT_EQ(copy->parent(), original.parent());
+  EXPECT_EQ(copy->name, "Item");
+  EXPECT_EQ(copy->position(), original.position());
+  EXPECT_EQ(copy->requireComponent<RectTransform>().sizeDelta, glm::vec2(70, 30));
+  EXPECT_EQ(copy->requireComponent<Image>().color.g, 0.f);
+  EXPECT_FALSE(copy->requireComponent<Target>().enabled());
+  SceneObject* badge = copy->find("Badge");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_FALSE(badge->activeSelf());
+  // The copy's click selects the copy, calls the shop and shows the copy's own badge.
+  copy->requireComponent<Button>().Click();
+  EXPECT_EQ(world.findByName("Shop")->requireComponent<Target>().calls, std::vector<std::string>{"selected Item"});
+  EXPECT_EQ(EventSystem::current(world)->currentSelectedGameObject(), copy);
+  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_FALSE(original.find("Badge")->activeSelf());
+  EXPECT_EQ(world.log.errorCount(), 0u);
+}
