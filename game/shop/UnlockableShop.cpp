@@ -115,7 +115,12 @@ void UnlockableShop::buildButtons() {
   engine::SceneObject* templ = defaultButton.get();
   if (templ && !items.empty()) {
     engine::SceneObject* grid = templ->parent();
-    for (Types::Unlockable& item : items) item.buttonObject.reset(world().copyObject(*templ, grid));
+    for (Types::Unlockable& item : items) {
+      engine::SceneObject* copy = world().copyObject(*templ, grid);
+      // Named after its item, so dumps and scripts tell the buttons apart.
+      if (copy && !item.name.empty()) copy->name = item.name;
+      item.buttonObject.reset(copy);
+    }
     // The grid's rectangle is as tall as its rows, so a scrolling area can show them all.
     if (grid) {
       auto* layout = grid->getComponent<engine::GridLayout>();
