@@ -80,21 +80,38 @@
 #include "game/menus/VLRSelectButton.h"
 #include "game/menus/VLRTextByPlatform.h"
 #include "game/menus/VLRToggleSound.h"
+#include "game/pickups/BombPickup.h"
+#include "game/pickups/BombSpawner.h"
+#include "game/pickups/GiftPcikup.h"
+#include "game/pickups/HealthPickup.h"
+#include "game/pickups/HealthPickupAlone.h"
+#include "game/pickups/HealthPickupX.h"
+#include "game/pickups/HeartSpawner.h"
+#include "game/pickups/PickupSpawner.h"
+#include "game/pickups/VPcikup.h"
+#include "game/player/Bomb.h"
 #include "game/player/BulletPew.h"
 #include "game/player/BulletPooler.h"
 #include "game/player/BulletsPoolerManager.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Gun.h"
 #include "game/player/GunEnemy.h"
+#include "game/player/LayBombs.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ProjectileMover.h"
 #include "game/player/Rocket.h"
 #include "game/player/RocketWater.h"
 #include "game/player/RotateControl.h"
+#include "game/player/SentryGun.h"
 #include "game/player/WeapnMan.h"
 #include "game/progress/BuyUpgrade.h"
+#include "game/progress/DeActiveWaitSentry.h"
+#include "game/progress/DeActiveWaitSpace.h"
+#include "game/progress/DeActiveWaitUAV.h"
+#include "game/progress/DeActiveWaitWater.h"
 #include "game/progress/KillArea.h"
+#include "game/progress/LevelElementActivator.h"
 #include "game/progress/MoneyIncrease.h"
 #include "game/progress/Score.h"
 #include "game/progress/ScoreShadow.h"
@@ -201,6 +218,26 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<TimeDeactivate>();
   r.add<TimeLife>();
   r.add<DeActiveWait>();
+  // player: bombs and sentry
+  r.add<LayBombs>();
+  r.add<Bomb>();
+  r.add<SentryGun>();
+  // pickups
+  r.add<HealthPickup>();
+  r.add<HealthPickupX>();
+  r.add<HealthPickupAlone>();
+  r.add<BombPickup>();
+  r.add<GiftPcikup>();
+  r.add<VPcikup>();
+  r.add<HeartSpawner>();
+  r.add<PickupSpawner>();
+  r.add<BombSpawner>();
+  // progress: level gates
+  r.add<LevelElementActivator>();
+  r.add<DeActiveWaitSentry>();
+  r.add<DeActiveWaitWater>();
+  r.add<DeActiveWaitUAV>();
+  r.add<DeActiveWaitSpace>();
   // player: turret and bullet pools
   r.add<engine::BoxCollider3D>();
   r.add<engine::SphereCollider3D>();

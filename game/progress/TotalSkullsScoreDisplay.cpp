@@ -9,6 +9,28 @@
 #include "game/progress/UpgradeGroups.h"
 
 void TotalSkullsScoreDisplay::onFirstFrame() {
+  seenResets_ = world().require<engine::PreferenceStore>().resetCount();
+  show();
+}
+
+void TotalSkullsScoreDisplay::onFrame() {
+  auto& prefs = world().require<engine::PreferenceStore>();
+  if (prefs.resetCount() == seenResets_) return;
+  seenResets_ = prefs.resetCount();
+  // Back to the screen as the scene has it, then what the (now empty) store allows.
+  for (int n = 1; n <= 18; ++n)
+    PlayerLevelsCanvas->require(std::string(upgrades::kLevelButtonPath) + "/Lock" + std::to_string(n)).setActive(true);
+  buttonShop->setActive(false);
+  for (const upgrades::Group& g : upgrades::kGroups)
+    for (int i = 1; i <= upgrades::kMaxSteps; ++i) {
+      engine::SceneObject& button = PlayerLevelsCanvas->require(upgrades::buttonPath(g, i));
+      button.setActive(true);
+      button.parent()->require("Check" + std::to_string(i)).setActive(false);
+    }
+  show();
+}
+
+void TotalSkullsScoreDisplay::show() {
   auto& prefs = world().require<engine::PreferenceStore>();
   if (totalSkullsScore.get()) engine::setLabelText(*totalSkullsScore, std::to_string(prefs.getInt("skullsCollected")));
   const int level = prefs.getInt("currentLevel");

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -13,9 +15,14 @@ class TotalSkullsScoreDisplay : public engine::Component {
   engine::Ref<engine::SceneObject> buttonShop;
 
   void onFirstFrame() override;
+  // After a reset of the stored progress the screen shows the defaults again.
+  void onFrame() override;
   void onCheck(engine::ContentCheck& check) const override;
   static void describe(engine::TypeInfo<TotalSkullsScoreDisplay>& t);
 
  private:
+  void show();
   void checkBoughtUpgrades();
+
+  uint64_t seenResets_ = 0;
 };

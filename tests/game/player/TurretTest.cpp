@@ -337,7 +337,7 @@ TEST_F(Turret, AGoneBulletIsSkippedAndAMarkedBulletThatHitsIsDestroyed) {
   ASSERT_EQ(flying(), 1);
   EXPECT_EQ(named("Bullet", true)[0]->name, "Bullet1");
   // A bullet of a torn-down pool that hits something is destroyed with its effects.
-  engine::SceneObject* bullet = named("Bullet", true)[0];
+  engine::Ref<engine::SceneObject> bullet(named("Bullet", true)[0]);
   engine::SceneObject* wall = make("Wall", 0.f, 0.f);
   wall->addComponent<engine::BoxCollider3D>()->size = {1.f, 1.f, 1.f};
   pool->setEnabled(false);
@@ -345,21 +345,21 @@ TEST_F(Turret, AGoneBulletIsSkippedAndAMarkedBulletThatHitsIsDestroyed) {
   wall->setPosition(bullet->position() + glm::vec3(0.5f, 0.f, 0.f));
   on(wall);
   frames(2);
-  EXPECT_TRUE(bullet->isDestroyed());
+  EXPECT_FALSE(bullet.get());  // the handle empties once the object is gone
 }
 
 TEST_F(Turret, TheFlashGoesWithThePoolAndComesBackWithIt) {
   build();
   ready();
   ASSERT_EQ(named("_Muz").size(), 1u);
-  engine::SceneObject* first = named("_Muz")[0];
+  engine::Ref<engine::SceneObject> first(named("_Muz")[0]);
   pool->setEnabled(false);
   // The weapon runs before the manager this frame and sees the pool off.
   frame();
-  EXPECT_TRUE(first->isDestroyed() || first->isDestroyPending());
+  EXPECT_TRUE(!first.get() || first->isDestroyPending());
   frame();
   ASSERT_EQ(named("_Muz").size(), 1u);
-  EXPECT_NE(named("_Muz")[0], first);
+  EXPECT_FALSE(first.get());
 }
 
 TEST_F(Turret, ABulletBackInThePoolLeavesTheActiveListWithinAFrameOrTwo) {

@@ -170,3 +170,23 @@ TEST_F(Upgrades, MoneyIncreseAddsItsAmount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Upgrades, AResetShowsTheDefaultScreenAgain) {
+  prefs.setInt("currentLevel", 6);
+  prefs.setInt("skullsCollected", 150);
+  prefs.setInt("SentryLevel", 2);
+  open();
+  EXPECT_EQ(locksShown(), 12);
+  EXPECT_EQ(steps("Lvl5"), "CCU");
+  prefs.deleteAll();
+  frames(1);
+  EXPECT_EQ(locksShown(), 18);
+  EXPECT_FALSE(isOn("ShopButton"));
+  EXPECT_EQ(steps("Lvl5"), "UUU");
+  EXPECT_EQ(engine::labelText(*world.findPath("Levels/Skulls")), "0");
+  EXPECT_EQ(errors(), 0u);
+}
+
+}  // namespace
