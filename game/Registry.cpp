@@ -25,6 +25,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/camera_fx/CamFlipD3S.h"
 #include "game/camera_fx/CamZoomUpdate.h"
@@ -263,6 +264,7 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<Rotaionmenu>();
   r.add<RotateFlareHolder>();
   // shop and upgrades
+  r.add<engine::ScrollRect>();
   r.add<TotalSkullsScoreDisplay>();
   r.add<BuyUpgrade>();
   r.add<MoneyIncrease>();
