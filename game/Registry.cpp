@@ -25,6 +25,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsClicker.h"
 #include "game/ads/AdsPickUpReward.h"
@@ -131,15 +132,33 @@
 #include "game/player/RotateControl.h"
 #include "game/player/SentryGun.h"
 #include "game/player/WeapnMan.h"
+#include "game/progress/BuyUpgrade.h"
 #include "game/progress/DeActiveWaitSentry.h"
 #include "game/progress/DeActiveWaitSpace.h"
 #include "game/progress/DeActiveWaitUAV.h"
 #include "game/progress/DeActiveWaitWater.h"
 #include "game/progress/KillArea.h"
 #include "game/progress/LevelElementActivator.h"
+#include "game/progress/MoneyIncrease.h"
 #include "game/progress/Score.h"
 #include "game/progress/ScoreShadow.h"
+#include "game/progress/TotalSkullsScoreDisplay.h"
 #include "game/progress/VLRGameController.h"
+#include "game/shop/CharacterSelectionFace.h"
+#include "game/shop/CharacterSelectionbody.h"
+#include "game/shop/CharacterSelectionhat.h"
+#include "game/shop/MainMenux.h"
+#include "game/shop/ShopUi.h"
+#include "game/shop/VLRBodyShop.h"
+#include "game/shop/VLRFaceShop.h"
+#include "game/shop/VLRHandlShop.h"
+#include "game/shop/VLRHandrShop.h"
+#include "game/shop/VLRHatShop.h"
+#include "game/shop/VLRPlayerBody.h"
+#include "game/shop/VLRPlayerFace.h"
+#include "game/shop/VLRPlayerHat.h"
+#include "game/shop/VLRPlayerShoes.h"
+#include "game/shop/VLRShoesShop.h"
 
 // The one list of component types, one line each.
 void registerAllTypes(engine::TypeRegistry& r) {
@@ -299,4 +318,24 @@ void registerAllTypes(engine::TypeRegistry& r) {
   r.add<BonusRewardeActivated>();
   r.add<DeActiveWaitAds>();
   r.add<MoneyLabel>();
+  // shop and upgrades
+  r.add<engine::ScrollRect>();
+  r.add<TotalSkullsScoreDisplay>();
+  r.add<BuyUpgrade>();
+  r.add<MoneyIncrease>();
+  r.add<Velorra::VLRBodyShop>();
+  r.add<Velorra::VLRFaceShop>();
+  r.add<Velorra::VLRHandlShop>();
+  r.add<Velorra::VLRHandrShop>();
+  r.add<Velorra::VLRHatShop>();
+  r.add<Velorra::VLRShoesShop>();
+  r.add<Velorra::VLRPlayerBody>();
+  r.add<Velorra::VLRPlayerFace>();
+  r.add<Velorra::VLRPlayerHat>();
+  r.add<Velorra::VLRPlayerShoes>();
+  r.add<CharacterSelectionbody>();
+  r.add<CharacterSelectionFace>();
+  r.add<CharacterSelectionhat>();
+  r.add<ShopUi>();
+  r.add<MainMenux>();
 }

@@ -79,6 +79,12 @@ class World {
   SceneObject* spawn(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
                      SceneObject* parent = nullptr);
   SceneObject* spawn(const TemplateRef& templ, SceneObject* parent = nullptr);
+  // Copies a live object with its children, components, enabled flags and field values
+  // (bound actions included) under `parent` (nullptr: a root), at the same local placement.
+  // References into the copied tree point at the copy; others keep their targets. Returns the
+  // copy, created and activated like a spawned template; nullptr (logged) when a field does not
+  // copy.
+  SceneObject* copyObject(const SceneObject& source, SceneObject* parent);
   // Destroys at the end of this frame, or after `delay` seconds of game time.
   void destroy(SceneObject* object, float delay = 0.f);
   void destroy(Component* component, float delay = 0.f);

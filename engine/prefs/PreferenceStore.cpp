@@ -304,6 +304,7 @@ void PreferenceStore::deleteKey(const std::string& key) {
 }
 
 void PreferenceStore::deleteAll() {
+  ++resetCount_;
   if (!isOpen()) {
     clearedBeforeOpen_ = true;
     deletedBeforeOpen_.clear();

@@ -73,6 +73,9 @@ class PreferenceStore {
   void deleteKey(const std::string& key);
   // Removes every key (an empty store is no change).
   void deleteAll();
+  // How many times deleteAll() has run: holders of copies of stored values compare it to learn
+  // of a reset.
+  uint64_t resetCount() const { return resetCount_; }
 
   // Call every frame with real seconds since start-up: writes when dirty and at least one second
   // has passed since the previous write or write attempt; tries a folder openOrKeepTrying()
@@ -97,6 +100,7 @@ class PreferenceStore {
   static std::string defaultFolder(const std::string& appId);
 
  private:
+  uint64_t resetCount_ = 0;
   struct Value {
     ValueType type;
     int32_t intValue;

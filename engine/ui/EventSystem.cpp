@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -62,7 +63,7 @@ Button* EventSystem::buttonAt(glm::vec2 screen, glm::vec2 screenSizeRef) const {
     if (auto* image = o.getComponent<Image>(); image && !image->raycastTarget) continue;
     float scale = canvas->scaleFor(screenSize.x, screenSize.y);
     glm::vec2 p = UiLayout::fromScreen(screen, scale, screenSize.y);
-    if (UiLayout::rectOf(o, screenSize.x, screenSize.y).contains(p)) return *it;
+    if (UiLayout::rectOf(o, screenSize.x, screenSize.y).contains(p) && ScrollRect::shows(o, p, screenSize)) return *it;
   }
   return nullptr;
 }

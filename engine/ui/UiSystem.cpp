@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 
@@ -175,12 +176,27 @@ void UiSystem::drawTree(RenderSystem& r, const SceneObject& o, const UiRect& rec
   if (auto* text = o.getComponent<Text>(); text && text->enabled())
     drawLabel(r, *text, box, text->verticalAlignment, text->wrap, scale, alpha);
 
+  // A masking scrolling area draws its children clipped to its rectangle, in a batch of their own.
+  const auto* area = o.getComponent<ScrollRect>();
+  const bool clip = area && area->enabled() && area->mask;
+  SDL_Renderer* renderer = r.target().renderer();
+  if (clip) {
+    batch.end(renderer);
+    const SDL_Rect pixels{int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.w)), int(std::ceil(box.h))};
+    SDL_RenderSetClipRect(renderer, &pixels);
+    batch.begin(r.view());
+  }
   for (const auto& child : o.children()) {
     if (!child->activeSelf()) continue;
     float childAlpha = alpha;
     for (auto* g : child->getComponents<CanvasGroup>())
       if (g->enabled()) childAlpha *= std::clamp(g->alpha, 0.f, 1.f);
     drawTree(r, *child, UiLayout::childRect(*child, rect), childAlpha, scale, height);
+  }
+  if (clip) {
+    batch.end(renderer);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    batch.begin(r.view());
   }
 }
 

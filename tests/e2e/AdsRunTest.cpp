@@ -26,12 +26,14 @@ class AdsRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // The dump after `frames` frames from the start menu with this input timeline and options.
+  // The dump after `frames` frames from the start menu with this input timeline and options. The
+  // store starts with 0 coins (a first launch would have the shops grant their opening balance),
+  // so what an advert pays is what the dump holds.
   json runMenu(int frames, const std::string& events, const std::string& options = {}) {
     std::ofstream(dir / "input.json") << R"({"events": [)" << events << "]}";
     const fs::path dump = dir / "dump.json";
     std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " --headless --quiet --prefs " +
-                      (dir / "prefs").string() + " --scene VLRStartMenu --seed 1 --frames " + std::to_string(frames) +
+                      (dir / "prefs").string() + " --pref Money=float:0 --scene VLRStartMenu --seed 1 --frames " + std::to_string(frames) +
                       " --input " + (dir / "input.json").string() + " --dump " + dump.string() + " " + options + " > " +
                       (dir / "out.txt").string() + " 2>&1";
     int status = std::system(cmd.c_str());

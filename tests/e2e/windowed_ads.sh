@@ -18,7 +18,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   log=$VELORRA_WORK/log
   shots=()
   [ -n "$VELORRA_FRAMES" ] && shots=(--screenshot-every 30 --screenshot "$VELORRA_FRAMES/frame.png")
-  SDL_AUDIODRIVER=dummy LD_PRELOAD="${VELORRA_PRELOAD:-}" "$VELORRA_EXE" --seed 1 --prefs "$VELORRA_WORK/prefs" \
+  SDL_AUDIODRIVER=dummy LD_PRELOAD="${VELORRA_PRELOAD:-}" "$VELORRA_EXE" --seed 1 --prefs "$VELORRA_WORK/prefs" --pref Money=float:0 \
     "${shots[@]}" >"$log" 2>&1 &
   pid=$!
   window=""

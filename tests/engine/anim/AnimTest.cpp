@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
@@ -374,6 +375,7 @@ class ShippedAnimations : public ::testing::Test {
     world.types.add<SpriteRenderer>();
     world.types.add<CanvasGroup>();
     world.types.add<RectTransform>();
+    world.types.add<Image>();
   }
   // An object with a sprite renderer, as the game's templates build them.
   SceneObject* spriteObject(const char* name, SceneObject* parent = nullptr) {

@@ -17,6 +17,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
 
 using namespace engine;
@@ -431,3 +432,106 @@ TEST_F(Ui, PointerFindsButtonsAnchoredToTheEdgeOfAnyScreen) {
 }
 
 }  // namespace
+
+// A live button copied with its children: fields, enabled flags, switched-off children and
+// bound clicks come along; a click bound inside the copied tree goes to the copy, one bound
+// outside keeps its target.
+TEST_F(Ui, CopyingALiveObjectTakesItsTreeFieldsAndClicks) {
+  library.addSceneText("S", R"J({"objects": [
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"name": "Shop", "components": [{"type": "Target"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Grid", "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Item", "position": [3, 4, 0], "components": [
+           {"type": "RectTransform", "fields": {"sizeDelta": [70, 30]}},
+           {"type": "Image", "fields": {"color": [1, 0, 0, 1]}},
+           {"type": "Target", "enabled": false},
+           {"type": "Button", "fields": {"onClick": [
+              {"target": "Shop", "component": "Target", "operation": "WhoIsSelected"},
+              {"target": "Canvas/Grid/Item/Badge", "component": "SceneObject", "operation": "SetActive", "argument": true}]}}],
+         "children": [{"name": "Badge", "active": false, "components": [{"type": "Image"}]}]}]}]}]})J");
+  ASSERT_TRUE(world.loadSceneNow("S"));
+  frame();
+  SceneObject& original = *world.findPath("Canvas/Grid/Item");
+  SceneObject* copy = world.copyObject(original, original.parent());
+  ASSERT_NE(copy, nullptr);
+  frame();
+  EXPECT_EQ(copy->parent(), original.parent());
+  EXPECT_EQ(copy->name, "Item");
+  EXPECT_EQ(copy->position(), original.position());
+  EXPECT_EQ(copy->requireComponent<RectTransform>().sizeDelta, glm::vec2(70, 30));
+  EXPECT_EQ(copy->requireComponent<Image>().color.g, 0.f);
+  EXPECT_FALSE(copy->requireComponent<Target>().enabled());
+  SceneObject* badge = copy->find("Badge");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_FALSE(badge->activeSelf());
+  // The copy's click selects the copy, calls the shop and shows the copy's own badge.
+  copy->requireComponent<Button>().Click();
+  EXPECT_EQ(world.findByName("Shop")->requireComponent<Target>().calls, std::vector<std::string>{"selected Item"});
+  EXPECT_EQ(EventSystem::current(world)->currentSelectedGameObject(), copy);
+  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_FALSE(original.find("Badge")->activeSelf());
+  EXPECT_EQ(world.log.errorCount(), 0u);
+}
+
+// A 400x200 scrolling area over a 400x600 column of three 400x200 buttons, at the canvas's
+// centre: the area shows the first button, scrolls as far as the column's extra 400 units, is
+// dragged by the pointer, follows the selection and keeps presses off what it hides.
+TEST_F(Ui, AScrollingAreaShowsDragsAndFollowsTheSelection) {
+  world.types.add<ScrollRect>();
+  library.addSceneText("S", R"J({"objects": [
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Area", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 200]}},
+                                      {"type": "ScrollRect", "fields": {"content": "Canvas/Area/Column"}}],
+       "children": [{"name": "Column", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 600]}},
+          {"type": "GridLayout", "fields": {"cellSize": [400, 200], "constraintCount": 1}}],
+        "children": [
+          {"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "C", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]}]}]})J");
+  ASSERT_TRUE(world.loadSceneNow("S"));
+  input.screenSize = {1280.f, 720.f};
+  frame();
+  auto& area = world.findPath("Canvas/Area")->requireComponent<ScrollRect>();
+  EventSystem& events = *EventSystem::current(world);
+  auto hit = [&](float y) {  // pointer y in screen pixels (down), at the centre column
+    Button* b = events.buttonAt({640.f, y}, {1280.f, 720.f});
+    return b ? b->object().name : std::string("-");
+  };
+  EXPECT_FLOAT_EQ(area.maxScroll(), 400.f);
+  // Only the area's 200 units (screen 260..460) take presses: B lies just below it.
+  EXPECT_EQ(hit(360.f), "A");
+  EXPECT_EQ(hit(500.f), "-");
+  area.setScrollPosition(1000.f);
+  EXPECT_FLOAT_EQ(area.scrollPosition(), 400.f);
+  EXPECT_EQ(hit(360.f), "C");
+  area.setScrollPosition(-5.f);
+  EXPECT_FLOAT_EQ(area.scrollPosition(), 0.f);
+  // A drag upwards of 150 pixels scrolls 150 units.
+  input.pointerPosition = {640.f, 400.f};
+  input.setPointerButton(true);
+  frame();
+  input.pointerPosition = {640.f, 250.f};
+  frame();
+  input.setPointerButton(false);
+  frame();
+  EXPECT_FLOAT_EQ(area.scrollPosition(), 150.f);
+  // Pressing outside the area does not drag it.
+  input.pointerPosition = {100.f, 700.f};
+  input.setPointerButton(true);
+  frame();
+  input.pointerPosition = {100.f, 100.f};
+  frame();
+  input.setPointerButton(false);
+  frame();
+  EXPECT_FLOAT_EQ(area.scrollPosition(), 150.f);
+  // Selecting the last button brings it into view; selecting the first scrolls back.
+  events.setSelectedGameObject(world.findPath("Canvas/Area/Column/C"));
+  frame();
+  EXPECT_FLOAT_EQ(area.scrollPosition(), 400.f);
+  events.setSelectedGameObject(world.findPath("Canvas/Area/Column/A"));
+  frame();
+  EXPECT_FLOAT_EQ(area.scrollPosition(), 0.f);
+}
