@@ -370,13 +370,6 @@ namespace {
 
 class ShippedAnimations : public ::testing::Test {
  protected:
-  void SetUp() override {
-    world.log.echo = false;
-    world.types.add<SpriteRenderer>();
-    world.types.add<CanvasGroup>();
-    world.types.add<RectTransform>();
-    world.types.add<Image>();
-  }
   // An object with a sprite renderer, as the game's templates build them.
   SceneObject* spriteObject(const char* name, SceneObject* parent = nullptr) {
     SceneObject* o = world.createObject(name, parent);
@@ -391,6 +384,16 @@ class ShippedAnimations : public ::testing::Test {
   static SpriteRenderer& sprite(SceneObject* o) { return *o->getComponent<SpriteRenderer>(); }
 
   World world;
+  // The component types the shipped clips animate, known before the library reads a clip.
+  struct Types {
+    explicit Types(World& w) {
+      w.log.echo = false;
+      w.types.add<SpriteRenderer>();
+      w.types.add<CanvasGroup>();
+      w.types.add<RectTransform>();
+      w.types.add<Image>();
+    }
+  } types{world};
   AnimationLibrary library{world, VELORRA_SOURCE_CONTENT};
 };
 
