@@ -2,53 +2,33 @@
 // it gets through the menus, runs end in game overs and start again, and the live objects and
 // the process's memory stay flat. The same seed gives the same runs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "GameRun.h"
+
 using nlohmann::json;
 
 namespace {
 
-class AutoplaySoak : public ::testing::Test {
+class AutoplaySoak : public e2e::GameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velorra-autoplay-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Plays `frames` frames from the first scene; returns the bot's report and fills `summary`.
+  // Minutes of game time under the sanitizers: no time limit.
   json play(const std::string& name, int seed, long frames, const std::string& extra = "") {
-    const fs::path out = dir / (name + ".out"), report = dir / (name + ".json");
-    const std::string cmd = std::string(VELORRA_EXE) + " --headless --autoplay --quiet --prefs " +
-                            (dir / ("prefs-" + name)).string() + " --seed " + std::to_string(seed) + " --frames " +
-                            std::to_string(frames) + " --autoplay-report " + report.string() + " " + extra + " > " +
-                            out.string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    summary = text(out);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << summary;
-    std::ifstream in(report);
-    return json::parse(in);
-  }
-  static std::string text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const auto report = dir / (name + ".json");
+    const std::string args = "--headless --autoplay --quiet --prefs " + (dir / ("prefs-" + name)).string() +
+                             " --seed " + std::to_string(seed) + " --frames " + std::to_string(frames) +
+                             " --autoplay-report " + report.string() + " " + extra;
+    const int status = runAsGiven(args, {}, 0);
+    summary = output();
+    EXPECT_EQ(status, 0) << args << "\n" << summary;
+    return e2e::readJson(report);
   }
 
-  fs::path dir;
   std::string summary;
 };
 
@@ -97,10 +77,8 @@ TEST_F(AutoplaySoak, TheSameSeedPlaysTheSameRuns) {
 }
 
 TEST_F(AutoplaySoak, NeedsHeadless) {
-  const std::string cmd = std::string(VELORRA_EXE) + " --autoplay > " + (dir / "x.out").string() + " 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
-  EXPECT_NE(text(dir / "x.out").find("--autoplay needs --headless"), std::string::npos);
+  EXPECT_EQ(runAsGiven("--autoplay"), 2);
+  EXPECT_NE(output().find("--autoplay needs --headless"), std::string::npos) << output();
 }
 
 }  // namespace

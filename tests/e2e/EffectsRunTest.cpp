@@ -1,58 +1,27 @@
 // The camera shakes and effects of the real Game scene, run headless by the real executable.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "GameRun.h"
+
+using e2e::object;
 using nlohmann::json;
 
 namespace {
 
-class EffectsRun : public ::testing::Test {
+class EffectsRun : public e2e::GameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velorra-fx-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // The dump after `frames` frames of the Game scene with this input timeline and options.
   json runGame(int frames, const std::string& events, const std::string& options = {}) {
-    std::ofstream(dir / "input.json") << R"({"events": [)" << events << "]}";
-    const fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
-    std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " --headless --quiet --prefs " +
-                      (dir / "prefs").string() + " --scene Game --seed 1 --frames " + std::to_string(frames) +
-                      " --input " + (dir / "input.json").string() + " --dump " + dump.string() + " " + options + " > " +
-                      (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output();
-    std::ifstream in(dump);
-    return json::parse(in);
+    const auto input = writeFile("input.json", R"({"events": [)" + events + "]}");
+    return runForDump(
+        "--scene Game --seed 1 --frames " + std::to_string(frames) + " --input " + input.string() + " " + options,
+        "dump-" + std::to_string(frames) + ".json");
   }
-  std::string output() {
-    std::ifstream in(dir / "out.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  static const json& object(const json& dump, const std::string& path) {
-    for (const json& o : dump["objects"])
-      if (o["path"] == path) return o;
-    static const json none;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-  }
-  fs::path dir;
 };
 
 const char* kGameOver = R"({"frame": 20, "send": {"tag": "GameController", "message": "GameOver", "float": 0.5}})";

@@ -10,44 +10,24 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace fs = std::filesystem;
+using e2e::findObject;
+using e2e::occurrences;
+using e2e::readJson;
 using nlohmann::json;
 
 namespace {
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public e2e::GameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velorra-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // A run that does not end within two minutes is killed and fails (-1).
-  int run(const std::string& args) {
-    std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " --headless --quiet --prefs " +
-                      (dir / "prefs").string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 128 + SIGKILL) return -1;
-    return WEXITSTATUS(status);
-  }
-  void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-  json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return json::parse(in);
-  }
-  std::string output() {
-    std::ifstream in(dir / "out.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   // A count of the summary line on stdout ("errors=3"), -1 when missing.
   long summaryCount(const std::string& name) {
     std::string out = output();
@@ -57,12 +37,27 @@ class HeadlessRun : public ::testing::Test {
     if (at == std::string::npos) return -1;
     return std::stol(out.substr(at + name.size() + 2));
   }
-  static const json* object(const json& dump, const std::string& path) {
-    for (const json& o : dump["objects"])
-      if (o["path"] == path) return &o;
-    return nullptr;
+  // Starts `velorra --headless --quiet --prefs <dir>/prefs --frames 100000000 <extra>` in the
+  // background: its process id, -1 when it could not be started.
+  pid_t startLongRun(const std::vector<std::string>& extra = {}) {
+    const std::string prefs = (dir / "prefs").string();
+    std::vector<const char*> argv = {VELORRA_EXE,   "--headless", "--quiet",  "--prefs",
+                                     prefs.c_str(), "--frames",   "100000000"};
+    for (const std::string& a : extra) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::execv(VELORRA_EXE, const_cast<char* const*>(argv.data()));
+      ::_exit(127);
+    }
+    return child;
   }
-  fs::path dir;
+  // Waits until the long run holds the store's lock (it is under way), and a little longer.
+  void waitUntilUnderWay() {
+    for (int i = 0; i < 200 && !fs::exists(dir / "prefs" / "prefs.lock"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 };
 
 TEST_F(HeadlessRun, ScoreMessagesAndGameOverAreStoredAndShown) {
@@ -79,12 +74,12 @@ TEST_F(HeadlessRun, ScoreMessagesAndGameOverAreStoredAndShown) {
   json dump = readJson(dir / "dump.json");
   EXPECT_EQ(dump["scene"], "Game");
   EXPECT_EQ(dump["timeScale"], 0.0);  // the pause key at frame 30 was ignored; game over stopped time
-  const json* over = object(dump, "HUD/GameOverCanvas");
+  const json* over = findObject(dump, "HUD/GameOverCanvas");
   ASSERT_NE(over, nullptr);
   EXPECT_TRUE((*over)["active"].get<bool>());
-  EXPECT_EQ((*object(dump, "HUD/GameOverCanvas/Base/TextScore"))["components"]["Text"]["text"], "7.2");
-  EXPECT_EQ((*object(dump, "HUD/GameOverCanvas/Base/Skull Score"))["components"]["Text"]["text"], "10000");
-  EXPECT_EQ(object(dump, "HUD/PauseCanvas"), nullptr);
+  EXPECT_EQ((*findObject(dump, "HUD/GameOverCanvas/Base/TextScore"))["components"]["Text"]["text"], "7.2");
+  EXPECT_EQ((*findObject(dump, "HUD/GameOverCanvas/Base/Skull Score"))["components"]["Text"]["text"], "10000");
+  EXPECT_EQ(findObject(dump, "HUD/PauseCanvas"), nullptr);
   const json& prefs = dump["prefs"];
   EXPECT_EQ(prefs["skullsCollected"]["type"], "int");
   EXPECT_EQ(prefs["skullsCollected"]["value"], 10000);
@@ -194,18 +189,9 @@ TEST_F(HeadlessRun, DrawingErrorIsCountedAlikeEverywhere) {
 }
 
 TEST_F(HeadlessRun, TerminationSignalStillWritesTheStore) {
-  pid_t child = ::fork();
+  const pid_t child = startLongRun({"--pref", "Money=float:42.5"});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::string prefs = (dir / "prefs").string();
-    ::execl(VELORRA_EXE, VELORRA_EXE, "--headless", "--quiet", "--prefs", prefs.c_str(), "--frames", "100000000",
-            "--pref", "Money=float:42.5", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  // Wait until the run is under way (its lock file exists), then stop it.
-  for (int i = 0; i < 200 && !fs::exists(dir / "prefs" / "prefs.lock"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  waitUntilUnderWay();
   ::kill(child, SIGTERM);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -216,17 +202,9 @@ TEST_F(HeadlessRun, TerminationSignalStillWritesTheStore) {
 }
 
 TEST_F(HeadlessRun, SecondCopyOnTheSameStoreIsRefused) {
-  pid_t child = ::fork();
+  const pid_t child = startLongRun();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::string prefs = (dir / "prefs").string();
-    ::execl(VELORRA_EXE, VELORRA_EXE, "--headless", "--quiet", "--prefs", prefs.c_str(), "--frames", "100000000",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  for (int i = 0; i < 200 && !fs::exists(dir / "prefs" / "prefs.lock"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  waitUntilUnderWay();
   EXPECT_EQ(run("--frames 1"), 2);
   EXPECT_NE(output().find("in use by another running copy"), std::string::npos) << output();
   ::kill(child, SIGTERM);
@@ -239,7 +217,7 @@ TEST_F(HeadlessRun, UnwritableSaveFolderStartsAndSaysSoOnScreen) {
   writeFile("prefs", "a file where the save folder should be");
   ASSERT_EQ(run("--scene Game --frames 30 --pref Money=int:5 --dump " + (dir / "d.json").string()), 0) << output();
   json dump = readJson(dir / "d.json");
-  const json* banner = object(dump, "SaveProblemBanner");
+  const json* banner = findObject(dump, "SaveProblemBanner");
   ASSERT_NE(banner, nullptr) << output();
   const std::string text = (*banner)["components"]["ScreenText"]["text"].get<std::string>();
   EXPECT_NE(text.find("Progress cannot be saved: cannot create the preferences folder " + (dir / "prefs").string()),
@@ -320,12 +298,9 @@ TEST_F(HeadlessRun, ContentFileThatIsNoRegularFileIsAContentError) {
         fs::create_symlink("/dev/zero", file);
       }
     }
-    std::string cmd = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " check --content " + content.string() +
-                      " > " + (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << output();
-    EXPECT_NE(WEXITSTATUS(status), 0) << output();
-    EXPECT_NE(WEXITSTATUS(status), 128 + SIGKILL) << output();
+    const int status = runAsGiven("check --content " + content.string());
+    EXPECT_NE(status, 0) << output();
+    EXPECT_NE(status, -1) << output();
     const std::string said = c.says[0] == ':' ? file.string() + c.says : std::string(c.says);
     EXPECT_NE(output().find(said), std::string::npos) << output();
   }
@@ -353,14 +328,8 @@ TEST_F(HeadlessRun, TerminationSignalDuringStartUpEndsTheRun) {
   ASSERT_EQ(::mkfifo((dir / "prefs" / "prefs.json").c_str(), 0644), 0);
   for (int delayMs : {0, 20, 60, 150}) {
     SCOPED_TRACE(delayMs);
-    pid_t child = ::fork();
+    const pid_t child = startLongRun();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::string prefs = (dir / "prefs").string();
-      ::execl(VELORRA_EXE, VELORRA_EXE, "--headless", "--quiet", "--prefs", prefs.c_str(), "--frames", "100000000",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     ::kill(child, SIGTERM);
     int status = 0;
@@ -382,16 +351,7 @@ TEST_F(HeadlessRun, TerminationSignalDuringStartUpEndsTheRun) {
   }
 }
 
-TEST(ContentCheck, EveryShippedSceneAndTemplateLoads) {
-  std::string cmd = std::string(VELORRA_EXE) + " check > /dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-}
-
-std::size_t occurrences(const std::string& text, const std::string& needle) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
-}
+TEST(ContentCheck, EveryShippedSceneAndTemplateLoads) { EXPECT_EQ(e2e::runVelorra("check", "/dev/null"), 0); }
 
 // A copy of the shipped content with one name broken: the check and a headless run both refuse
 // it with the same error, naming the file's field and the name.
@@ -424,23 +384,13 @@ TEST_F(HeadlessRun, BrokenAssetNameFailsTheCheckAndTheRunAlike) {
     fs::path content = dir / "content";
     fs::remove_all(content);
     fs::copy(VELORRA_SOURCE_CONTENT, content, fs::copy_options::recursive);
-    std::string text;
-    {
-      std::ifstream in(content / c.file);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
-    }
+    std::string text = e2e::readText(content / c.file);
     std::size_t at = text.find(c.from);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string(c.from).size(), c.to);
     std::ofstream(content / c.file) << text;
 
-    std::string check = std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() + " --content " +
-                        content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(check.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(runAsGiven("--prefs " + (dir / "prefs").string() + " --content " + content.string() + " check"), 1);
     EXPECT_EQ(occurrences(output(), c.error), 1u) << output();
     EXPECT_NE(output().find("1 problems"), std::string::npos) << output();
 
@@ -474,11 +424,8 @@ TEST_F(HeadlessRun, BrokenSoundFilesFailTheCheck) {
       std::ofstream(content / c.file) << c.text;
     else
       ASSERT_EQ(::mkfifo((content / c.file).c_str(), 0644), 0);
-    std::string check = "timeout -s KILL 120 " + std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() +
-                        " --content " + content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(check.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output();
+    EXPECT_EQ(runAsGiven("--prefs " + (dir / "prefs").string() + " --content " + content.string() + " check"), 1)
+        << output();
     EXPECT_EQ(occurrences(output(), c.error), 1u) << output();
     EXPECT_NE(output().find(" 1 problems"), std::string::npos) << output();
   }
@@ -491,9 +438,7 @@ TEST_F(HeadlessRun, TwoTemplatesOfOneNameAreAContentError) {
   fs::copy_file(content / "templates" / "Wall.json", content / "templates" / "copies" / "Wall.json");
   const std::string error = "template 'Wall' is defined more than once: " + (content / "templates/Wall.json").string() +
                             ", " + (content / "templates/copies/Wall.json").string();
-  std::string check = std::string(VELORRA_EXE) + " --prefs " + (dir / "prefs").string() + " --content " +
-                      content.string() + " check > " + (dir / "out.txt").string() + " 2>&1";
-  EXPECT_NE(std::system(check.c_str()), 0);
+  EXPECT_NE(runAsGiven("--prefs " + (dir / "prefs").string() + " --content " + content.string() + " check"), 0);
   EXPECT_EQ(occurrences(output(), error), 1u) << output();
   EXPECT_EQ(run("--content " + content.string() + " --scene Game --frames 5"), 1);
   EXPECT_NE(output().find(error), std::string::npos) << output();

@@ -3,20 +3,17 @@
 // sequence, the arrivals from the spawners, the coins and the finale; the same seed gives the
 // same run and another seed another order of sections.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "GameRun.h"
+
+using e2e::object;
+using e2e::readJson;
 using nlohmann::json;
 
 namespace {
@@ -26,52 +23,25 @@ constexpr long kFrames = 37200;
 const std::vector<long> kDumpFrames = {60,    8700,  8820,  12300, 12420, 21060, 21180,
                                        24660, 24780, 33420, 33540, 37020, 37140};
 
-class LevelRun : public ::testing::Test {
+class LevelRun : public e2e::GameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velorra-level-run-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the Game scene with the level input; the dumps go to <name>.json and <name>-NNNNNN.json.
-  void run(const std::string& name, int seed, long frames, const std::vector<long>& dumpFrames = {}) {
+  // Runs the Game scene with the level input, on a store of its own; the dumps go to <name>.json
+  // and <name>-NNNNNN.json. The whole level takes minutes under the sanitizers: no time limit.
+  void runLevel(const std::string& name, int seed, long frames, const std::vector<long>& dumpFrames = {}) {
     std::string list;
     for (long f : dumpFrames) list += (list.empty() ? "" : ",") + std::to_string(f);
-    std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --scene Game --prefs " +
-                      (dir / ("prefs-" + name)).string() + " --seed " + std::to_string(seed) + " --frames " +
-                      std::to_string(frames) + " --input " + VELORRA_LEVEL_INPUT + " --dump " +
-                      (dir / (name + ".json")).string() + (list.empty() ? "" : " --dump-frames " + list) + " > " +
-                      (dir / (name + ".out")).string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << text(dir / (name + ".out"));
+    const std::string args = "--headless --quiet --scene Game --prefs " + (dir / ("prefs-" + name)).string() +
+                             " --seed " + std::to_string(seed) + " --frames " + std::to_string(frames) + " --input " +
+                             VELORRA_LEVEL_INPUT + " --dump " + (dir / (name + ".json")).string() +
+                             (list.empty() ? "" : " --dump-frames " + list);
+    ASSERT_EQ(runAsGiven(args, {}, 0), 0) << args << "\n" << output();
   }
   json dump(const std::string& name, long frame = -1) {
     char number[16];
     std::snprintf(number, sizeof number, "-%06ld", frame);
-    std::ifstream in(dir / (name + (frame < 0 ? "" : number) + ".json"));
-    return json::parse(in);
+    return readJson(dir / (name + (frame < 0 ? "" : number) + ".json"));
   }
-  static std::string text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  static const json& object(const json& d, const std::string& path) {
-    for (const json& o : d["objects"])
-      if (o["path"] == path) return o;
-    static const json none;
-    ADD_FAILURE() << "no object " << path << " at " << d["time"];
-    return none;
-  }
-  static bool has(const json& d, const std::string& path) {
-    for (const json& o : d["objects"])
-      if (o["path"] == path) return true;
-    return false;
-  }
+  static bool has(const json& d, const std::string& path) { return e2e::findObject(d, path) != nullptr; }
   static bool active(const json& d, const std::string& path) { return object(d, path).value("active", false); }
   // Enemies in the level (spawned copies are top-level objects named after their templates).
   static int enemies(const json& d) {
@@ -85,12 +55,10 @@ class LevelRun : public ::testing::Test {
     const json& test = object(d, "Map Sequence")["components"]["Test"];
     return {test["Large"].get<std::vector<std::string>>(), test["Small"].get<std::vector<std::string>>()};
   }
-
-  fs::path dir;
 };
 
 TEST_F(LevelRun, SectionsSwitchInTurnEnemiesKeepComingCoinsCountAndThePartyEndsIt) {
-  run("run", 1, kFrames, kDumpFrames);
+  runLevel("run", 1, kFrames, kDumpFrames);
   json first = dump("run", 60);
   auto [large, small] = order(first);
   ASSERT_EQ(large.size(), 3u);
@@ -151,21 +119,22 @@ TEST_F(LevelRun, SectionsSwitchInTurnEnemiesKeepComingCoinsCountAndThePartyEndsI
 }
 
 TEST_F(LevelRun, SameSeedSameRunAnotherSeedAnotherOrder) {
-  run("a", 1, kFrames, {21060});
-  run("b", 1, kFrames, {21060});
+  runLevel("a", 1, kFrames, {21060});
+  runLevel("b", 1, kFrames, {21060});
   EXPECT_EQ(dump("a", 21060), dump("b", 21060));
   EXPECT_EQ(dump("a"), dump("b"));
   // Another seed shuffles the sections differently (the order is drawn on the first frame).
-  run("c", 2, 2);
+  runLevel("c", 2, 2);
   EXPECT_NE(order(dump("a")), order(dump("c")));
 }
 
 // A designer's look at one section: the sequence stays off, the section is on from the start
 // and the hero and the camera stand at its middle.
 TEST_F(LevelRun, SectionPreviewShowsOneSectionAlone) {
-  std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --scene Game --section SmallMap2 --frames 120 " +
-                    "--dump " + (dir / "preview.json").string() + " > " + (dir / "out").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << text(dir / "out");
+  ASSERT_EQ(runAsGiven("--headless --quiet --scene Game --section SmallMap2 --frames 120 --dump " +
+                       (dir / "preview.json").string()),
+            0)
+      << output();
   json d = dump("preview");
   for (const char* s : {"LargeMap1", "LargeMap2", "LargeMap3", "SmallMap1", "SmallMap3"})
     EXPECT_FALSE(active(d, std::string("Sections/") + s)) << s;
@@ -173,36 +142,29 @@ TEST_F(LevelRun, SectionPreviewShowsOneSectionAlone) {
   EXPECT_FALSE(active(d, "Party"));
   EXPECT_NEAR(object(d, "Hero")["position"][0].get<float>(), 37.f, 0.5f);  // its "Preview" spot
   EXPECT_EQ(d["logCounts"]["errors"], 0) << d["log"].dump();
-  cmd = std::string(VELORRA_EXE) + " --headless --quiet --scene Game --section Nowhere --frames 1 > " +
-        (dir / "out").string() + " 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_NE(text(dir / "out").find("no object named 'Nowhere'"), std::string::npos) << text(dir / "out");
+  EXPECT_EQ(runAsGiven("--headless --quiet --scene Game --section Nowhere --frames 1"), 1);
+  EXPECT_NE(output().find("no object named 'Nowhere'"), std::string::npos) << output();
 }
 
 // The tester's hand of the scripted run: "set" writes a number field; what names nothing is an
 // error line and the run goes on; a malformed event refuses the script.
 TEST_F(LevelRun, ScriptedSetWritesANumberField) {
-  std::ofstream(dir / "set.json") << R"J({"events": [
+  writeFile("set.json", R"J({"events": [
     {"frame": 5, "set": {"tag": "Player", "component": "PlayerHealth", "field": "health", "value": 42}},
     {"frame": 6, "set": {"name": "Hero", "component": "PlayerHealth", "field": "ouchClips", "value": 1}},
-    {"frame": 7, "set": {"name": "Nobody", "component": "PlayerHealth", "field": "health", "value": 1}}]})J";
-  std::string cmd = std::string(VELORRA_EXE) + " --headless --quiet --scene Game --frames 10 --input " +
-                    (dir / "set.json").string() + " --dump " + (dir / "set.json.out.json").string() + " > " +
-                    (dir / "out").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << text(dir / "out");
+    {"frame": 7, "set": {"name": "Nobody", "component": "PlayerHealth", "field": "health", "value": 1}}]})J");
+  ASSERT_EQ(runAsGiven("--headless --quiet --scene Game --frames 10 --input " + (dir / "set.json").string() +
+                       " --dump " + (dir / "set.json.out.json").string()),
+            0)
+      << output();
   json d = dump("set.json.out");
   EXPECT_FLOAT_EQ(object(d, "Hero")["components"]["PlayerHealth"]["health"].get<float>(), 42.f);
   EXPECT_EQ(d["logCounts"]["errors"], 2) << d["log"].dump();
-  EXPECT_NE(text(dir / "out").find("no number field of that name"), std::string::npos);
-  EXPECT_NE(text(dir / "out").find("no active object"), std::string::npos);
-  std::ofstream(dir / "bad.json")
-      << R"J({"events": [{"frame": 1, "set": {"tag": "Player", "field": "health", "value": 1}}]})J";
-  cmd = std::string(VELORRA_EXE) + " --headless --quiet --scene Game --frames 1 --input " +
-        (dir / "bad.json").string() + " > " + (dir / "out").string() + " 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
-  EXPECT_NE(text(dir / "out").find("\"set\" needs"), std::string::npos) << text(dir / "out");
+  EXPECT_NE(output().find("no number field of that name"), std::string::npos);
+  EXPECT_NE(output().find("no active object"), std::string::npos);
+  writeFile("bad.json", R"J({"events": [{"frame": 1, "set": {"tag": "Player", "field": "health", "value": 1}}]})J");
+  EXPECT_EQ(runAsGiven("--headless --quiet --scene Game --frames 1 --input " + (dir / "bad.json").string()), 2);
+  EXPECT_NE(output().find("\"set\" needs"), std::string::npos) << output();
 }
 
 }  // namespace

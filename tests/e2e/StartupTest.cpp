@@ -1,44 +1,23 @@
 // How the executable starts: without a display, without --prefs, and with an input file that
 // names controls the project does not have.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Startup : public ::testing::Test {
+class Startup : public e2e::GameRun {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velorra-startup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs velorra with `env` (assignments for env(1)) and `args`; returns the exit code.
-  int run(const std::string& env, const std::string& args) {
-    std::string cmd = "env " + env + " timeout 60 " + std::string(VELORRA_EXE) + " " + args + " > " +
-                      (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string output() {
-    std::ifstream in(dir / "out.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-  fs::path dir;
+  int run(const std::string& env, const std::string& args) { return runAsGiven(args, env); }
 };
 
 TEST_F(Startup, WithoutADisplayTheWindowIsRefusedNamingHeadless) {
@@ -67,10 +46,7 @@ TEST_F(Startup, HeadlessWithoutPrefsUsesAStoreOfItsOwnAndRemovesIt) {
   ASSERT_EQ(run(env, "--headless --quiet --frames 3 --pref Money=int:5 --dump " + (dir / "d.json").string()), 0)
       << output();
   // The preset went into the run's own store...
-  std::ifstream dump(dir / "d.json");
-  std::stringstream ss;
-  ss << dump.rdbuf();
-  EXPECT_NE(ss.str().find("\"Money\""), std::string::npos);
+  EXPECT_NE(e2e::readText(dir / "d.json").find("\"Money\""), std::string::npos);
   // ...which is gone, and the player's folders were never made.
   EXPECT_TRUE(fs::is_empty(tmp));
   EXPECT_FALSE(fs::exists(data));
@@ -123,11 +99,6 @@ TEST_F(Startup, ABadPresetIsSaidInEveryMode) {
 TEST_F(Startup, BrokenPlayerControlsAreReportedOnceAndIgnored) {
   const fs::path store = dir / "prefs";
   fs::create_directories(store);
-  auto count = [](const std::string& text, const std::string& needle) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-  };
   // Past a double's range, past a float's range, and cut off.
   for (const char* file :
        {R"({"axes": {"H": {"deadZone": 1e400}}})", R"({"axes": {"H": {"deadZone": 1e39}}})", R"({"buttons": )"}) {
@@ -136,7 +107,7 @@ TEST_F(Startup, BrokenPlayerControlsAreReportedOnceAndIgnored) {
     for (const char* args : {"--headless --frames 3", "check"}) {
       SCOPED_TRACE(args);
       EXPECT_EQ(run("", std::string(args) + " --prefs " + store.string()), 0) << output();
-      EXPECT_EQ(count(output(), "controls.json"), 1u) << output();
+      EXPECT_EQ(e2e::occurrences(output(), "controls.json"), 1u) << output();
       EXPECT_NE(output().find("using the game's own controls"), std::string::npos) << output();
     }
   }
