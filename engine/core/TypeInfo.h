@@ -158,9 +158,11 @@ class TypeInfo final : public TypeInfoBase {
   TypeInfo& state(const char* fieldName, V C::*member) {
     return addField(fieldName, member, true);
   }
-  // An operation callable by name; zero or one parameter, returning void or Routine.
-  template <class R, class... A>
-  TypeInfo& op(const char* opName, R (T::*fn)(A...)) {
+  // An operation callable by name, of the type or a base of it; zero or one parameter,
+  // returning void or Routine.
+  template <class R, class C, class... A>
+  TypeInfo& op(const char* opName, R (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, T>, "the operation must belong to the type or a base of it");
     static_assert(sizeof...(A) <= 1, "operations take at most one argument");
     static_assert(std::is_same_v<R, void> || std::is_same_v<R, Routine>, "operations return void or Routine");
     OpInfo info;

@@ -1,24 +1,13 @@
 #pragma once
-#include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
+#include "game/enemies/TimedSpawner.h"
 
 // Spawns a template picked from `enemies` at its own place, first `spawnDelay` seconds after its
 // first frame, then every `spawnTime` seconds, and starts its effects each time.
-class SpawnerD : public engine::Component {
+class SpawnerD : public TimedSpawner {
  public:
-  // Seconds between two spawns (more than 0).
-  float spawnTime = 5.f;
-  // Seconds from the first frame to the first spawn (0 or more).
-  float spawnDelay = 3.f;
-  std::vector<engine::TemplateRef> enemies;
-
-  void onFirstFrame() override;
-  void onCheck(engine::ContentCheck& check) const override;
-  // Scheduled by name.
-  void Spawn();
+  // spawnTime 5 s (more than 0), spawnDelay 3 s (0 or more).
+  SpawnerD() : TimedSpawner(5.f, 3.f) {}
 
   static void describe(engine::TypeInfo<SpawnerD>& t);
 };

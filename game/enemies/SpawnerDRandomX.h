@@ -1,24 +1,19 @@
 #pragma once
-#include <vector>
+#include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
+#include "game/enemies/TimedSpawner.h"
 
 // As SpawnerD, but each copy appears at a world x drawn from [dropRangeLeft, dropRangeRight]
 // (both ends included), at the spawner's y and z.
-class SpawnerDRandomX : public engine::Component {
+class SpawnerDRandomX : public TimedSpawner {
  public:
-  float spawnTime = 5.f;
-  float spawnDelay = 3.f;
-  std::vector<engine::TemplateRef> enemies;
-
-  void onFirstFrame() override;
-  void onCheck(engine::ContentCheck& check) const override;
-  // Scheduled by name.
-  void Spawn();
+  SpawnerDRandomX() : TimedSpawner(5.f, 3.f) {}
 
   static void describe(engine::TypeInfo<SpawnerDRandomX>& t);
+
+ protected:
+  glm::vec3 spawnPosition() override;
 
  private:
   float dropRangeLeft = 0.f;
