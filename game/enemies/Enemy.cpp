@@ -52,11 +52,7 @@ void Enemy::Flip() {
 }
 
 void Enemy::Death() {
-  if (engine::SceneObject* weapon = Weaponz.get()) world().destroy(weapon);
-  EnemyParts::hideSprites(object());
-  ren->setEnabled(true);
-  ren->sprite = deadEnemy;
-  score->addSkulls(1);
+  EnemyParts::showDeath(*this, Weaponz, ren, deadEnemy, score);
   dead = true;
   if (auto* rb = object().getComponent<engine::Rigidbody2D>()) {
     // Upright while alive (a template keeps rotation fixed); the corpse spins.

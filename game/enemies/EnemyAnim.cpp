@@ -31,11 +31,7 @@ void EnemyAnim::onCheck(engine::ContentCheck& check) const {
 void EnemyAnim::Hurt() { HP--; }
 
 void EnemyAnim::Death() {
-  if (engine::SceneObject* weapon = Weaponz.get()) world().destroy(weapon);
-  EnemyParts::hideSprites(object());
-  ren->setEnabled(true);
-  ren->sprite = deadEnemy;
-  score->addSkulls(1);
+  EnemyParts::showDeath(*this, Weaponz, ren, deadEnemy, score);
   dead = true;
   EnemyParts::makeCorpse(object());
   glm::vec3 at = object().position();

@@ -11,6 +11,16 @@ Score* EnemyParts::findScore(const engine::World& world) {
   return o ? o->getComponent<Score>() : nullptr;
 }
 
+void EnemyParts::showDeath(engine::Component& owner, const engine::Ref<engine::SceneObject>& weapon,
+                           const engine::Ref<engine::SpriteRenderer>& renderer, const engine::SpriteRef& deadSprite,
+                           const engine::Ref<Score>& score) {
+  if (engine::SceneObject* carried = weapon.get()) owner.world().destroy(carried);
+  hideSprites(owner.object());
+  renderer->setEnabled(true);
+  renderer->sprite = deadSprite;
+  score->addSkulls(1);
+}
+
 void EnemyParts::hideSprites(engine::SceneObject& object) {
   for (engine::SpriteRenderer* r : object.getComponents<engine::SpriteRenderer>()) r->setEnabled(false);
   for (const auto& child : object.children())

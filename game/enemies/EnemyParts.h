@@ -2,10 +2,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 class SceneObject;
+class SpriteRenderer;
 class World;
 }  // namespace engine
 class Score;
@@ -15,6 +18,11 @@ class EnemyParts {
  public:
   // The Score component of the object named "Score", or nullptr.
   static Score* findScore(const engine::World& world);
+  // The first death steps: the carried weapon removed, every sprite of the owner's object hidden
+  // but `renderer`, which shows `deadSprite`, and one skull counted.
+  static void showDeath(engine::Component& owner, const engine::Ref<engine::SceneObject>& weapon,
+                        const engine::Ref<engine::SpriteRenderer>& renderer, const engine::SpriteRef& deadSprite,
+                        const engine::Ref<Score>& score);
   // Hides every sprite renderer of the object and its active children.
   static void hideSprites(engine::SceneObject& object);
   // Makes every collider of the object itself a trigger: the body falls through floors (a

@@ -24,6 +24,16 @@ uint32_t bitsOf(float f) {
   return u;
 }
 
+// `written` encoded and decoded again into `read`: the text decodes, intact, with every entry.
+void roundTrip(const std::vector<PreferenceStore::Entry>& written, std::vector<PreferenceStore::Entry>* read) {
+  PreferenceFile::Contents contents;
+  std::string error;
+  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &contents, &error)) << error;
+  EXPECT_TRUE(contents.intact());
+  ASSERT_EQ(contents.entries.size(), written.size());
+  *read = contents.entries;
+}
+
 }  // namespace
 
 TEST(PreferenceFile, WritesReadableJsonWithTypesVersionAndChecksum) {
@@ -42,9 +52,8 @@ TEST(PreferenceFile, WritesReadableJsonWithTypesVersionAndChecksum) {
   ASSERT_TRUE(PreferenceFile::decode(text, &contents, &error)) << error;
   EXPECT_TRUE(contents.hasChecksum);
   EXPECT_TRUE(contents.intact());
-  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode({}), &contents, &error)) << error;
-  EXPECT_TRUE(contents.entries.empty());
-  EXPECT_TRUE(contents.intact());
+  std::vector<PreferenceStore::Entry> read;
+  ASSERT_NO_FATAL_FAILURE(roundTrip({}, &read));
 }
 
 // A flipped bit that still parses changes a value, a key or a type: the checksum no longer
@@ -97,12 +106,8 @@ TEST(PreferenceFile, FloatsRoundTripExactly) {
   written.push_back(floatEntry("minusZero", -0.f));
   std::sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
-  PreferenceFile::Contents contents;
-  std::string error;
-  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &contents, &error)) << error;
-  EXPECT_TRUE(contents.intact());
-  const std::vector<PreferenceStore::Entry>& read = contents.entries;
-  ASSERT_EQ(read.size(), written.size());
+  std::vector<PreferenceStore::Entry> read;
+  ASSERT_NO_FATAL_FAILURE(roundTrip(written, &read));
   for (size_t i = 0; i < read.size(); ++i) {
     ASSERT_EQ(read[i].key, written[i].key);
     ASSERT_EQ(read[i].type, PreferenceStore::ValueType::Float);
@@ -120,12 +125,8 @@ TEST(PreferenceFile, KeysAreEscapedAndIntsKeepTheirRange) {
       intEntry(std::string("nul\0inside", 10), 2),
       intEntry("quote\" back\\slash \n\t\x01", std::numeric_limits<int32_t>::min()),
   };
-  PreferenceFile::Contents contents;
-  std::string error;
-  ASSERT_TRUE(PreferenceFile::decode(PreferenceFile::encode(written), &contents, &error)) << error;
-  EXPECT_TRUE(contents.intact());
-  const std::vector<PreferenceStore::Entry>& read = contents.entries;
-  ASSERT_EQ(read.size(), written.size());
+  std::vector<PreferenceStore::Entry> read;
+  ASSERT_NO_FATAL_FAILURE(roundTrip(written, &read));
   for (size_t i = 0; i < read.size(); ++i) {
     EXPECT_EQ(read[i].key, written[i].key);
     EXPECT_EQ(read[i].intValue, written[i].intValue);
