@@ -15,7 +15,7 @@ harnesses=("$@")
 [ ${#harnesses[@]} -eq 0 ] && harnesses=("${all[@]}")
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DVELORRA_FUZZ=ON -DVELORRA_TESTS=OFF -DVELORRA_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DVELORRA_FUZZ=ON -DVELORRA_TESTS=OFF -DVELORRA_BENCH=OFF -DVELORRA_UNITY=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)" --target fuzzers
 
 runs=build-fuzz/runs

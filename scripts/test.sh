@@ -14,8 +14,21 @@ if [ "${1:-}" = "--fast" ]; then
   exit 0
 fi
 
-cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DVELORRA_SANITIZE=ON -DVELORRA_BENCH=OFF -DVELORRA_WERROR=ON
+# The web libraries build from Debian's sources while the desktop build compiles: their configure
+# steps run one check at a time, so on a machine of few cores they fill what the compiler leaves.
+mkdir -p build-web
+bash scripts/web/build-deps.sh >build-web/deps.log 2>&1 &
+web_deps=$!
+
+# One unit a batch of sources for the libraries (VELORRA_UNITY): a clean build in about half the time.
+cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Debug -DVELORRA_SANITIZE=ON -DVELORRA_BENCH=OFF -DVELORRA_WERROR=ON \
+  -DVELORRA_UNITY=ON
 cmake --build build-check -j"$jobs"
+if ! wait "$web_deps"; then
+  tail -n 40 build-web/deps.log >&2
+  echo "test.sh: building the web libraries failed (build-web/deps.log)" >&2
+  exit 1
+fi
 # Leaks inside the system's graphics, font and bus libraries are theirs (tests/lsan.supp names
 # only those); every leak of ours fails the test that made it.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \

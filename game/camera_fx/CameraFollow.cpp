@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-
-namespace {
-float clampedLerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
-}  // namespace
+#include "game/camera_fx/ClampedLerp.h"
 
 void CameraFollow::onCreate() {
   player.reset(world().findWithTag("Player"));

@@ -4,9 +4,9 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/camera_fx/ClampedLerp.h"
 
 namespace {
-float clampedLerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
 
 engine::Camera& mainCamera(const engine::World& world) {
   if (engine::Camera* c = engine::Camera::main(world)) return *c;

@@ -118,9 +118,11 @@ def phone(browser, out):
     for _ in range(12):
         page.pause(0.1)
         most_rockets = max(most_rockets, len(objects(page.state(), "Rocket")))
-    shot = page.screenshot(os.path.join(out, "phone-2532x1170.png"))
     during = page.state()
+    # Fingers up before the screenshot: on a slow machine a full-size screenshot takes seconds,
+    # and a hero still running right meets the level's enemies and pits before the pause check.
     page.touch("touchEnd", {1: (jx + 40, jy), 2: (fx, fy)})
+    shot = page.screenshot(os.path.join(out, "phone-2532x1170.png"))
     moved = hero(during)["position"][0] - x0
     check(moved > 0.5, "the joystick moves the hero right (%.2f units)" % moved)
     check(shots(during) > shots0, "the fire button fires (%d shots, up to %d rockets seen at once)" %
