@@ -18,19 +18,35 @@ function(velorra_web_targets)
   set(common -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.txt")
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
             /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf)
-  # SHELL: keeps each pair whole (CMake drops repeated options).
+  # The page ships the fonts cut down to the Latin and Arabic characters the game can show
+  # (web/font-unicodes.txt), under the system paths the game looks for.
+  # Debian's python, which has Debian's fontTools (another python3 on PATH may not).
+  set(python /usr/bin/python3)
   set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content")
+  set(subset_fonts)
   foreach(font IN LISTS fonts)
-    list(APPEND preload "SHELL:--preload-file ${font}@${font}")
+    get_filename_component(name ${font} NAME)
+    set(subset ${PROJECT_BINARY_DIR}/fonts/${name})
+    add_custom_command(
+      OUTPUT ${subset}
+      COMMAND ${python} -m fontTools.subset ${font} --unicodes-file=${web}/font-unicodes.txt
+              "--layout-features=*" --output-file=${subset}
+      DEPENDS ${font} ${web}/font-unicodes.txt
+      COMMENT "Subsetting ${name}")
+    list(APPEND subset_fonts ${subset})
+    # SHELL: keeps each pair whole (CMake drops repeated options).
+    list(APPEND preload "SHELL:--preload-file ${subset}@${font}")
   endforeach()
+  add_custom_target(velorra_web_fonts DEPENDS ${subset_fonts})
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 
   # The page's game: velorra.js, velorra.wasm and velorra.data (content and fonts), saved
   # progress in IndexedDB (web/storage.js).
   target_link_options(velorra PRIVATE ${common} ${preload} -lidbfs.js "SHELL:--pre-js ${web}/storage.js"
                       -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+  add_dependencies(velorra velorra_web_fonts)
   set_property(TARGET velorra APPEND PROPERTY LINK_DEPENDS ${web}/storage.js ${web}/library-functions.txt
-                                                           ${content} ${fonts})
+                                                           ${content} ${subset_fonts})
   foreach(file index.html page.js)
     configure_file(${web}/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
   endforeach()

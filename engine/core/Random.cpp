@@ -31,7 +31,13 @@ float Random::range(float min, float max) {
 
 glm::vec3 Random::insideUnitSphere() {
   for (;;) {
-    glm::vec3 p(range(-1.f, 1.f), range(-1.f, 1.f), range(-1.f, 1.f));
+    // One statement per draw: the order in which a call's arguments are evaluated differs
+    // between compilers, and with it which coordinate gets which draw. z, y, x is the order
+    // seeded runs have always had on the desktop.
+    const float z = range(-1.f, 1.f);
+    const float y = range(-1.f, 1.f);
+    const float x = range(-1.f, 1.f);
+    const glm::vec3 p(x, y, z);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }

@@ -30,6 +30,7 @@ RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSyste
   SDL_RendererInfo info;
   const bool software = !target.renderer() || SDL_GetRendererInfo(target.renderer(), &info) != 0 ||
                         (info.flags & SDL_RENDERER_ACCELERATED) == 0;
+  software_ = software;
   batch_.setRectangleCopies(software);
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer(), world.log);
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
@@ -87,17 +88,25 @@ void RenderSystem::keepUpWithoutDrawing() {
 void RenderSystem::drawFrame() {
   SDL_Renderer* r = target_.renderer();
   int w = target_.pixelWidth(), h = target_.pixelHeight();
-  target_.clear({0, 0, 0, 255});
-
+  // The camera's background is the clear colour: a clear costs far less than a full-screen
+  // rectangle on renderers that fill pixels one by one (the browser's software WebGL).
+  SDL_Color bg{0, 0, 0, 255};
   if (Camera* camera = updateView()) {
-    SDL_Color bg = toSdl(camera->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, nullptr);
+    bg = toSdl(camera->backgroundColor);
+    bg.a = 255;
   }
+  target_.clear(bg);
   sprites_->setViewScale(view_.pixelsPerUnit());
+  // New atlas pages may take the old ones' places: a picture of the old pixels is no use.
+  if (sprites_->generation() != spriteGeneration_) {
+    spriteGeneration_ = sprites_->generation();
+    batch_.forgetSteadyBackdrop();
+  }
 
   const long callsBefore = batch_.totalDrawCalls();
   batch_.begin(view_);
+  // Software drawing copies rectangles instead, already cheap and texel-exact.
+  if (!software_) batch_.keepSteadyBackdrop(bg);
   double now = world_.time.time;
   if (auto* registry = world_.service<ActiveComponents>()) {
     for (Drawable* d : registry->list<Drawable>()) {

@@ -77,6 +77,8 @@ class RenderSystem final : public Subsystem {
   RenderSystemDef def_;
   std::unique_ptr<SpriteLibrary> sprites_;
   SpriteBatch batch_;
+  bool software_ = false;
+  long spriteGeneration_ = -1;
   View2D view_;
   std::vector<RenderOverlay*> overlays_;
   std::string screenshotPath_;

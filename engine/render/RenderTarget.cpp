@@ -14,6 +14,9 @@ std::unique_ptr<RenderTarget> RenderTarget::createWindow(Log& log, const RenderT
   std::unique_ptr<RenderTarget> target(new RenderTarget(log));
   target->ownsVideo_ = true;
 
+  // SDL's 2D renderers never test depth: without a depth buffer the browser's WebGL has none to
+  // clear and keep for every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) windowFlags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -132,7 +133,23 @@ void SpriteBatch::pushTriangle(SDL_Texture* texture, const SDL_Vertex (&v)[3], i
 }
 
 void SpriteBatch::drawSprite(const Sprite& sprite, const SpriteInstance& instance) {
-  drawTexture(sprite.texture.get(), sprite.source, sprite.size, sprite.pivot, instance);
+  const SDL_Rect& whole = sprite.source;
+  const SDL_Rect& part = sprite.visible;
+  // Geometry fills only the part with pixels: outside it a pixel would blend in full
+  // transparency, which leaves the picture as it is. Rectangle copies keep the whole sprite, so
+  // their rounding of texels to pixels stays that of the whole rectangle.
+  const bool trim = !rectangleCopies_ && part.w > 0 && part.h > 0 && whole.w > 0 && whole.h > 0 &&
+                    (part.w < whole.w || part.h < whole.h);
+  if (!trim) {
+    drawTexture(sprite.texture.get(), whole, sprite.size, sprite.pivot, instance);
+    return;
+  }
+  // The part's corners as fractions of the whole, from its bottom-left as the pivot is.
+  const glm::vec2 extent(float(whole.w), float(whole.h));
+  const glm::vec2 low(float(part.x - whole.x) / extent.x, float(whole.y + whole.h - part.y - part.h) / extent.y);
+  const glm::vec2 high(float(part.x + part.w - whole.x) / extent.x, float(whole.y + whole.h - part.y) / extent.y);
+  const glm::vec2 span = high - low;
+  drawTexture(sprite.texture.get(), part, sprite.size * span, (sprite.pivot - low) / span, instance);
 }
 
 void SpriteBatch::drawTexture(const Texture* texture, const SDL_Rect& source, glm::vec2 size, glm::vec2 pivot,
@@ -217,6 +234,7 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     items_.clear();
     vertices_.clear();
     copies_.clear();
+    steady_.wanted = false;
     return -1;
   }
   // Most frames arrive already in order; skip the sort then.
@@ -224,9 +242,20 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     std::sort(items_.begin(), items_.end(), drawsBefore<Item, Item>);
   }
   int calls = 0;
+  const size_t first = steady_.wanted ? drawSteadyBackdrop(renderer, calls) : 0;
+  steady_.wanted = false;
+  const bool failed = !drawItems(renderer, first, items_.size(), calls);
+  items_.clear();
+  vertices_.clear();
+  copies_.clear();
+  totalCalls_ += calls;
+  return failed ? -1 : calls;
+}
+
+bool SpriteBatch::drawItems(SDL_Renderer* renderer, size_t first, size_t last, int& calls) {
   bool failed = false;
-  size_t i = 0;
-  while (i < items_.size()) {
+  size_t i = first;
+  while (i < last) {
     if (items_[i].vertexCount == 0) {
       if (!drawCopy(renderer, items_[i])) failed = true;
       ++calls;
@@ -236,7 +265,7 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     SDL_Texture* texture = items_[i].texture;
     indices_.clear();
     // Indices point into the shared vertex array, so no vertex is copied here.
-    for (; i < items_.size() && items_[i].texture == texture && items_[i].vertexCount != 0; ++i) {
+    for (; i < last && items_[i].texture == texture && items_[i].vertexCount != 0; ++i) {
       const int f = int(items_[i].firstVertex);
       if (items_[i].vertexCount == 3) {
         indices_.insert(indices_.end(), {f, f + 1, f + 2});
@@ -252,11 +281,110 @@ int SpriteBatch::end(SDL_Renderer* renderer) {
     }
     ++calls;
   }
-  items_.clear();
-  vertices_.clear();
-  copies_.clear();
-  totalCalls_ += calls;
-  return failed ? -1 : calls;
+  return !failed;
+}
+
+SpriteBatch::~SpriteBatch() { forgetSteadyBackdrop(); }
+
+void SpriteBatch::keepSteadyBackdrop(SDL_Color clearColour) {
+  steady_.wanted = true;
+  steady_.clearColour = clearColour;
+}
+
+void SpriteBatch::forgetSteadyBackdrop() {
+  if (steady_.picture) SDL_DestroyTexture(steady_.picture);
+  steady_.picture = nullptr;
+  steady_.pictured = 0;
+  steady_.textures.clear();
+  steady_.counts.clear();
+  steady_.vertices.clear();
+}
+
+size_t SpriteBatch::drawSteadyBackdrop(SDL_Renderer* renderer, int& calls) {
+  // Enough for a sky and a few layers of scenery; comparing more would cost more than it saves.
+  constexpr size_t kMostItems = 32;
+  steady_.reused = 0;
+  if (!SDL_RenderTargetSupported(renderer)) return 0;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const SDL_Color c = steady_.clearColour, l = steady_.lastClear;
+  const bool sameStart =
+      w == steady_.width && h == steady_.height && c.r == l.r && c.g == l.g && c.b == l.b && c.a == l.a;
+  // The leading geometry items equal to the last frame's, vertex for vertex. A sprite that moves
+  // with the camera lands on the same pixels each frame, give or take the rounding of the
+  // world-to-screen sums: a thousandth of a pixel.
+  auto sameVertices = [](const SDL_Vertex* a, const SDL_Vertex* b, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+      if (!(std::fabs(a[i].position.x - b[i].position.x) <= 1e-3f) ||
+          !(std::fabs(a[i].position.y - b[i].position.y) <= 1e-3f) || a[i].tex_coord.x != b[i].tex_coord.x ||
+          a[i].tex_coord.y != b[i].tex_coord.y || std::memcmp(&a[i].color, &b[i].color, sizeof(SDL_Color)) != 0)
+        return false;
+    return true;
+  };
+  size_t same = 0;
+  uint32_t compared = 0;
+  if (sameStart)
+    while (same < items_.size() && same < steady_.textures.size() && items_[same].vertexCount != 0 &&
+           items_[same].texture == steady_.textures[same] && items_[same].vertexCount == steady_.counts[same] &&
+           sameVertices(&vertices_[items_[same].firstVertex], &steady_.vertices[compared], items_[same].vertexCount)) {
+      compared += items_[same].vertexCount;
+      ++same;
+    }
+  // What the next frame compares with: the pictured items as they were when the picture was
+  // made (so small moves cannot add up unseen), this frame's items after them.
+  const bool reuse = steady_.picture && same > 0 && same == steady_.pictured && sameStart;
+  const size_t keep = reuse ? same : 0;
+  steady_.textures.resize(keep);
+  steady_.counts.resize(keep);
+  steady_.vertices.resize(reuse ? compared : 0);
+  for (size_t i = keep; i < items_.size() && i < kMostItems && items_[i].vertexCount != 0; ++i) {
+    steady_.textures.push_back(items_[i].texture);
+    steady_.counts.push_back(items_[i].vertexCount);
+    const auto from = vertices_.begin() + long(items_[i].firstVertex);
+    steady_.vertices.insert(steady_.vertices.end(), from, from + long(items_[i].vertexCount));
+  }
+  steady_.lastClear = c;
+  if (w != steady_.width || h != steady_.height) {
+    if (steady_.picture) SDL_DestroyTexture(steady_.picture);
+    steady_.picture = nullptr;
+    steady_.width = w;
+    steady_.height = h;
+  }
+  if (same == 0) {
+    steady_.pictured = 0;
+    return 0;
+  }
+  if (!reuse) {
+    if (!steady_.picture) {
+      steady_.picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!steady_.picture) return 0;
+      SDL_SetTextureBlendMode(steady_.picture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(steady_.picture, SDL_ScaleModeNearest);
+    }
+    // The picture starts as the frame does, so its blended pixels are the frame's.
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, steady_.picture) != 0) {
+      forgetSteadyBackdrop();
+      return 0;
+    }
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+    const bool drawn = drawItems(renderer, 0, same, calls);
+    SDL_SetRenderTarget(renderer, screen);
+    if (!drawn) {
+      forgetSteadyBackdrop();
+      return 0;
+    }
+    steady_.pictured = same;
+  }
+  if (SDL_RenderCopy(renderer, steady_.picture, nullptr, nullptr) != 0) {
+    log_.error(std::string("SpriteBatch: the steady backdrop could not be drawn: ") + SDL_GetError());
+    forgetSteadyBackdrop();
+    return 0;
+  }
+  ++calls;
+  steady_.reused = same;
+  return same;
 }
 
 bool SpriteBatch::drawCopy(SDL_Renderer* renderer, const Item& item) {

@@ -38,11 +38,14 @@ class SpriteBatch {
  public:
   // Drawing failures are error lines of `log`.
   explicit SpriteBatch(Log& log) : log_(log) {}
+  ~SpriteBatch();
+  SpriteBatch(const SpriteBatch&) = delete;
+  SpriteBatch& operator=(const SpriteBatch&) = delete;
 
   // Starts a frame's batch; drops anything queued and not drawn.
   void begin(const View2D& view);
 
-  // A sprite placed in the world.
+  // A sprite placed in the world; with geometry only its visible part (Sprite::visible).
   void drawSprite(const Sprite& sprite, const SpriteInstance& instance);
   // Any part of a texture: `size` in world units before instance.scale, pivot 0..1 from
   // the bottom-left. A null texture draws a plain quad in instance.tint.
@@ -69,6 +72,19 @@ class SpriteBatch {
   // draw calls made, geometry and copies (negative if one failed; logged).
   int end(SDL_Renderer* renderer);
 
+  // For this frame's end(): the frame starts from `clearColour`, and the leading draws that are
+  // the same as the last such frame's (same textures, vertices within a thousandth of a pixel
+  // of those the picture was made from; a sky that moves with the camera, scenery while the
+  // camera rests) come from a picture of them made once, copied texel for texel without
+  // blending. A renderer that fills pixels one by one (the browser's software WebGL) then
+  // samples and blends those layers once instead of every frame; the picture is the same.
+  // Needs render-target support (otherwise nothing changes).
+  void keepSteadyBackdrop(SDL_Color clearColour);
+  // Drops the picture, e.g. when the textures' pixels changed under the same texture.
+  void forgetSteadyBackdrop();
+  // Leading draws that came from the picture in the last end() (frame statistics, tests).
+  size_t steadyDrawsReused() const { return steady_.reused; }
+
   // Items queued since begin(). Quads and triangles wholly outside the view are not queued:
   // culledCount() says how many were dropped since begin().
   size_t size() const { return items_.size(); }
@@ -91,6 +107,26 @@ class SpriteBatch {
     SDL_FRect dest{0, 0, 0, 0};
     SDL_Color color{255, 255, 255, 255};
   };
+  // The leading draws kept as a picture (keepSteadyBackdrop).
+  struct SteadyBackdrop {
+    bool wanted = false;  // set for one end()
+    SDL_Color clearColour{0, 0, 0, 255};
+    // The last frame's leading geometry items, their vertices in order, and what they were drawn on.
+    std::vector<SDL_Texture*> textures;
+    std::vector<uint32_t> counts;
+    std::vector<SDL_Vertex> vertices;
+    SDL_Color lastClear{0, 0, 0, 0};
+    int width = 0, height = 0;
+    SDL_Texture* picture = nullptr;
+    size_t pictured = 0;  // leading items in the picture; 0: none
+    size_t reused = 0;
+  };
+  // Draws items_[first, last) as end() does; false if a call failed (logged).
+  bool drawItems(SDL_Renderer* renderer, size_t first, size_t last, int& calls);
+  // Draws the leading items that match the last frame's from the picture (making it when
+  // needed) and returns how many it covered; 0 draws nothing.
+  size_t drawSteadyBackdrop(SDL_Renderer* renderer, int& calls);
+
   bool pushCopy(SDL_Texture* texture, const SDL_Vertex (&v)[4], int layer, int order);
   bool drawCopy(SDL_Renderer* renderer, const Item& item);
 
@@ -113,6 +149,7 @@ class SpriteBatch {
   std::vector<Copy> copies_;
   size_t culled_ = 0;
   bool rectangleCopies_ = false;
+  SteadyBackdrop steady_;
   long totalCalls_ = 0;
 };
 

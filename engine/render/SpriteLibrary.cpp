@@ -44,6 +44,39 @@ struct ShelfPacker {
   int usedHeight() const { return y + rowHeight; }
 };
 
+// Pixels kept around the non-transparent part of a sprite: a filtered sample reaches one texel
+// beyond its own, so outside this margin a drawn pixel would only blend in full transparency.
+constexpr int kVisibleMargin = 2;
+
+// The smallest rectangle of `surface` outside which every pixel has alpha 0, grown by
+// kVisibleMargin and kept inside the surface; the whole surface when it has no alpha or no
+// visible pixel (a wholly transparent sprite is rare and drawing it whole is still right).
+SDL_Rect visiblePart(SDL_Surface* surface) {
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!surface->format->Amask || SDL_LockSurface(surface) != 0) return whole;
+  int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+  const int bytes = surface->format->BytesPerPixel;
+  for (int y = 0; y < surface->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = 0;
+      SDL_memcpy(&pixel, row + std::ptrdiff_t(x) * bytes, std::size_t(std::min(bytes, 4)));
+      if ((pixel & surface->format->Amask) == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  if (x1 < 0) return whole;
+  x0 = std::max(0, x0 - kVisibleMargin);
+  y0 = std::max(0, y0 - kVisibleMargin);
+  x1 = std::min(surface->w - 1, x1 + kVisibleMargin);
+  y1 = std::min(surface->h - 1, y1 + kVisibleMargin);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, Log& log, float pixelsPerWorldUnit)
@@ -152,14 +185,17 @@ bool SpriteLibrary::addEntry(const std::string& name, const std::string& path, f
 void SpriteLibrary::makePlaceholder(Entry& entry) {
   entry.sprite.texture = placeholderTexture_;
   entry.sprite.source = missing_.source;
+  entry.sprite.visible = {0, 0, 0, 0};
   entry.sprite.isPlaceholder = true;
   entry.rasterScale = 0.0f;
 }
 
 void SpriteLibrary::rebuild() {
+  ++generation_;
   struct Raster {
     Entry* entry;
     SurfacePtr pixels;
+    SDL_Rect visible;  // in the raster's own pixels
   };
   std::vector<Raster> rasters;
   for (auto& [name, entry] : entries_) {
@@ -180,7 +216,8 @@ void SpriteLibrary::rebuild() {
       continue;
     }
     entry->rasterScale = scale;
-    rasters.push_back({entry.get(), std::move(pixels)});
+    const SDL_Rect visible = visiblePart(pixels.get());
+    rasters.push_back({entry.get(), std::move(pixels), visible});
   }
   std::stable_sort(rasters.begin(), rasters.end(),
                    [](const Raster& a, const Raster& b) { return a.pixels->h > b.pixels->h; });
@@ -190,13 +227,16 @@ void SpriteLibrary::rebuild() {
     if (texture) SDL_SetTextureScaleMode(texture->sdl(), SDL_ScaleModeLinear);
     return texture;
   };
-  auto give = [&](Entry& entry, const std::shared_ptr<Texture>& texture, SDL_Rect source) {
+  auto give = [&](const Raster& raster, const std::shared_ptr<Texture>& texture, SDL_Rect source) {
+    Entry& entry = *raster.entry;
     if (!texture) {
       makePlaceholder(entry);
       return;
     }
     entry.sprite.texture = texture;
     entry.sprite.source = source;
+    entry.sprite.visible = {source.x + raster.visible.x, source.y + raster.visible.y, raster.visible.w,
+                            raster.visible.h};
     entry.sprite.isPlaceholder = false;
   };
   // Places first, then each page is made at the size its sprites use (the last is seldom full).
@@ -210,7 +250,7 @@ void SpriteLibrary::rebuild() {
   for (Raster& r : rasters) {
     const int w = r.pixels->w + 2 * kGutter, h = r.pixels->h + 2 * kGutter;
     if (w > pageSide_ || h > pageSide_) {
-      give(*r.entry, upload(r.pixels.get()), SDL_Rect{0, 0, r.pixels->w, r.pixels->h});
+      give(r, upload(r.pixels.get()), SDL_Rect{0, 0, r.pixels->w, r.pixels->h});
       continue;
     }
     SDL_Point at{0, 0};
@@ -233,7 +273,7 @@ void SpriteLibrary::rebuild() {
       placed.raster->pixels.reset();  // its pixels are on the page now
     }
     std::shared_ptr<Texture> texture = page ? upload(page.get()) : nullptr;
-    for (Placed& placed : pages[p]) give(*placed.raster->entry, texture, placed.rect);
+    for (Placed& placed : pages[p]) give(*placed.raster, texture, placed.rect);
   }
 }
 

@@ -47,6 +47,8 @@ class SpriteLibrary {
   int pageSide() const { return pageSide_; }
   // Textures the sprites are drawn from now: atlas pages plus sprites of their own.
   std::size_t textureCount() const;
+  // Counts the rasterisations: changes whenever the sprites' textures are made again.
+  long generation() const { return generation_; }
 
  private:
   struct Entry {
@@ -71,6 +73,7 @@ class SpriteLibrary {
   Sprite missing_;
   std::set<std::string> reportedMissing_;
   int pageSide_ = 2048;
+  long generation_ = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds every library the game links as static WebAssembly libraries from Debian's source
-# packages, into build-web/deps/prefix. Installs Debian's emscripten (and chromium and
-# python3-websocket for the browser test) first. Idempotent: a library whose stamp file exists
-# is not built again; emscripten's download ports are never used.
+# packages, into build-web/deps/prefix. Installs Debian's emscripten (and python3-fonttools for
+# the page's fonts, chromium and python3-websocket for the browser test) first. Idempotent: a
+# library whose stamp file exists is not built again; emscripten's download ports are never used.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 deps="$root/build-web/deps"
@@ -12,8 +12,8 @@ prefix="$deps/prefix"
 jobs=$(nproc 2>/dev/null || echo 2)
 source "$root/scripts/web/env.sh"
 
-# --- Debian packages: the tool chain, the browser test and the source packages -------------
-packages=(emscripten chromium python3-websocket ninja-build dpkg-dev)
+# --- Debian packages: the tool chain, the font subsetter, the browser test, the sources ------
+packages=(emscripten chromium python3-websocket ninja-build dpkg-dev python3-fonttools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The web build's checks: builds it (scripts/web/build.sh), then under node `velorra check` on
+# The web build's checks: builds it (scripts/web/build.sh), checks that its cut-down fonts keep
+# every character of the content (tests/web/font_coverage.py), then under node `velorra check` on
 # the shipped content and a seeded headless run of the Game scene whose dump must equal the
 # desktop build's (DESKTOP_VELORRA, the first argument), then the browser test in headless
 # Chromium (tests/web/browser_test.py). Screenshots and dumps go to build-web/test/.
@@ -12,6 +13,11 @@ out="$root/build-web/test"
 rm -rf "$out" && mkdir -p "$out"
 cd "$root"
 
+echo "web: the cut-down fonts keep every character of the content"
+/usr/bin/python3 tests/web/font_coverage.py build-web/fonts content /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf \
+  /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf
+
 echo "web: velorra check under node"
 node build-web/velorra_node.js check --content content
 
@@ -23,14 +29,8 @@ node build-web/velorra_node.js "${run[@]}" --dump "$out/web-dump.json"
 /usr/bin/python3 - "$out/web-dump.json" "$out/desktop-dump.json" <<'PY'
 import json, sys
 web, desktop = (json.load(open(p)) for p in sys.argv[1:3])
-# Floats may differ in their last bits between the two builds' libraries; such a difference is
-# counted and reported, anything else (a count, a name, a value beyond 1e-5) fails the check.
-drifts = []
+# Every value must be equal, floats to the last bit: the two builds make the same run.
 def first_difference(a, b, path="dump"):
-    if isinstance(a, float) and isinstance(b, float) and a != b:
-        if abs(a - b) <= 1e-5 * max(1.0, abs(a), abs(b)):
-            drifts.append((path, abs(a - b)))
-            return None
     if type(a) != type(b) or (not isinstance(a, (dict, list)) and a != b):
         return "%s: web %s, desktop %s" % (path, json.dumps(a)[:200], json.dumps(b)[:200])
     if isinstance(a, dict):
@@ -49,9 +49,6 @@ def first_difference(a, b, path="dump"):
 difference = first_difference(web, desktop)
 if difference:
     sys.exit("web: the dumps differ: " + difference)
-if drifts:
-    worst = max(drifts, key=lambda d: d[1])
-    print("web: %d float values differ in their last bits (largest %.3g at %s)" % (len(drifts), worst[1], worst[0]))
 print("web: the dumps agree (frame %d, %d objects)" % (web["frame"], len(web["objects"])))
 PY
 

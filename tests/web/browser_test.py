@@ -115,13 +115,18 @@ def phone(browser, out):
     page.touch("touchMove", {1: (jx + 40, jy)})
     page.touch("touchStart", {1: (jx + 40, jy), 2: (fx, fy)})
     most_rockets = 0
+    # The joystick lets go once the hero has run a little way: however many frames the machine
+    # draws in the meantime, he stays clear of the level's first gap.
+    fingers = {1: (jx + 40, jy), 2: (fx, fy)}
     for _ in range(12):
         page.pause(0.1)
-        most_rockets = max(most_rockets, len(objects(page.state(), "Rocket")))
+        state = page.state()
+        most_rockets = max(most_rockets, len(objects(state, "Rocket")))
+        if 1 in fingers and hero(state) and hero(state)["position"][0] - x0 > 1.5:
+            page.touch("touchEnd", {1: fingers.pop(1)})
     during = page.state()
-    # Fingers up before the screenshot: on a slow machine a full-size screenshot takes seconds,
-    # and a hero still running right meets the level's enemies and pits before the pause check.
-    page.touch("touchEnd", {1: (jx + 40, jy), 2: (fx, fy)})
+    # Fingers up before the screenshot: on a slow machine a full-size screenshot takes seconds.
+    page.touch("touchEnd", fingers)
     shot = page.screenshot(os.path.join(out, "phone-2532x1170.png"))
     moved = hero(during)["position"][0] - x0
     check(moved > 0.5, "the joystick moves the hero right (%.2f units)" % moved)

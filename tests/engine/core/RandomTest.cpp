@@ -44,6 +44,25 @@ TEST(RandomDraws, ASeedGivesTheSameDrawsOnEveryPlatform) {
   EXPECT_FLOAT_EQ(f.value(), 0.41702199f);
 }
 
+// A point's coordinates take the generator's draws in one fixed order (z, y, x), whatever order
+// the compiler evaluates function arguments in; points outside the sphere are drawn again.
+TEST(RandomDraws, PointsInsideTheSphereTakeTheirDrawsInAFixedOrder) {
+  for (uint32_t seed : {1u, 2u, 7u, 12345u}) {
+    engine::Random draws(seed), points(seed);
+    glm::vec3 expected;
+    do {
+      expected.z = draws.range(-1.f, 1.f);
+      expected.y = draws.range(-1.f, 1.f);
+      expected.x = draws.range(-1.f, 1.f);
+    } while (glm::dot(expected, expected) > 1.f);
+    const glm::vec3 p = points.insideUnitSphere();
+    EXPECT_EQ(p.x, expected.x) << "seed " << seed;
+    EXPECT_EQ(p.y, expected.y) << "seed " << seed;
+    EXPECT_EQ(p.z, expected.z) << "seed " << seed;
+    EXPECT_EQ(points.next(), draws.next()) << "seed " << seed;  // as many draws taken
+  }
+}
+
 TEST(RandomDraws, WidestRangesStayInsideAndReachBothHalves) {
   struct Case {
     int min, max;

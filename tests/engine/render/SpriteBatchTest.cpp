@@ -391,6 +391,117 @@ TEST(SpriteBatchLargeQuads, FillTheirRectangleExactly) {
   }
 }
 
+// Geometry fills only a sprite's visible part: that part lands where it lies in the whole
+// sprite, however the sprite is turned, flipped or pivoted.
+TEST_F(SpriteBatchTest, OnlyTheVisiblePartIsDrawnWhereTheWholeSpriteHasIt) {
+  const Sprite& whole = library->sprite("quadrants");
+  Sprite part = whole;
+  // The top-right quarter of the texture, as if the rest were transparent.
+  part.visible = {whole.source.x + whole.source.w / 2, whole.source.y, whole.source.w / 2, whole.source.h / 2};
+  Sprite wholeSprite = whole;
+  struct Case {
+    float rotation;
+    bool flipX, flipY;
+    glm::vec2 pivot;
+  };
+  const Case cases[] = {{0, false, false, {0.5f, 0.5f}},
+                        {0, true, false, {0.5f, 0.5f}},
+                        {0, false, true, {0.2f, 0.0f}},
+                        {30, true, true, {0.0f, 1.0f}},
+                        {90, false, false, {0.7f, 0.3f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " flip " << c.flipX << c.flipY);
+    part.pivot = wholeSprite.pivot = c.pivot;
+    SpriteInstance at;
+    at.position = {0.3f, -0.2f};
+    at.scale = {1.5f, 1.5f};
+    at.rotationDegrees = c.rotation;
+    at.flipX = c.flipX;
+    at.flipY = c.flipY;
+    auto picture = [&](const Sprite& sprite) {
+      target->clear({0, 0, 0, 255});
+      batch.begin(view);
+      batch.drawSprite(sprite, at);
+      draw();
+      return frame();
+    };
+    const PixelImage trimmed = picture(part);
+    const PixelImage full = picture(wholeSprite);
+    // Every pixel the trimmed draw touched shows what the whole sprite shows there, and it
+    // touched about a quarter of what the whole sprite covers.
+    int touched = 0, covered = 0, wrong = 0;
+    for (std::size_t i = 0; i < full.pixels().size(); ++i) {
+      const bool inFull = (full.pixels()[i] & 0xffffffu) != 0, inPart = (trimmed.pixels()[i] & 0xffffffu) != 0;
+      covered += inFull;
+      touched += inPart;
+      wrong += inPart && trimmed.pixels()[i] != full.pixels()[i];
+    }
+    EXPECT_LE(wrong, touched / 50);  // edge pixels may round the other way
+    EXPECT_NEAR(double(touched), covered / 4.0, covered / 20.0);
+  }
+}
+
+// The leading draws that match the last frame's come from one picture of them, and the frame
+// looks the same as when they are drawn one by one.
+TEST_F(SpriteBatchTest, SteadyLeadingDrawsComeFromAPictureThatLooksTheSame) {
+  struct Scene {
+    glm::vec2 still{-1.0f, 0.0f};  // the backdrop
+    glm::vec2 moving{1.0f, 0.5f};  // drawn above it
+    SDL_Color clear{10, 20, 30, 255};
+  };
+  auto drawScene = [&](const Scene& scene, bool keep) {
+    target->clear(scene.clear);
+    batch.begin(view);
+    if (keep) batch.keepSteadyBackdrop(scene.clear);
+    SpriteInstance back;
+    back.position = scene.still;
+    back.rotationDegrees = 20;
+    back.tint = {255, 255, 255, 140};  // blended over the clear colour
+    batch.drawSprite(library->sprite("quadrants"), back);
+    SpriteInstance front;
+    front.position = scene.moving;
+    front.layer = 1;
+    batch.drawSprite(library->sprite("red"), front);
+    EXPECT_GT(draw(), 0);
+    return frame();
+  };
+  struct Step {
+    const char* what;
+    Scene scene;
+    std::size_t reused;
+  };
+  Scene moved;
+  moved.moving = {0.5f, -1.0f};
+  Scene backdropMoved = moved;
+  backdropMoved.still = {-0.9f, 0.0f};
+  Scene otherClear = backdropMoved;
+  otherClear.clear = {40, 0, 0, 255};
+  auto nudged = [](Scene scene, float dx) {
+    scene.still.x += dx;
+    return scene;
+  };
+  const Step steps[] = {
+      {"first frame: nothing to compare with", Scene{}, 0},
+      {"the same frame again", Scene{}, 2},
+      {"only the front sprite moved", moved, 1},
+      {"and stays there", moved, 2},
+      {"the backdrop moved", backdropMoved, 0},
+      {"the frame starts from another colour", otherClear, 0},
+      {"and stays", otherClear, 2},
+      // The fixture's view has 50 pixels a unit: 1.2e-5 units are 0.6 thousandths of a pixel.
+      {"the backdrop off by less than a thousandth of a pixel", nudged(otherClear, 1.2e-5f), 2},
+      {"off by more than that from the picture, a little at a time", nudged(otherClear, 2.4e-5f), 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const PixelImage plain = drawScene(step.scene, false);
+    // The plain draw above is no frame of the steady backdrop's: it compares with the last kept one.
+    const PixelImage kept = drawScene(step.scene, true);
+    EXPECT_EQ(batch.steadyDrawsReused(), step.reused);
+    EXPECT_TRUE(kept.pixels() == plain.pixels());
+  }
+}
+
 TEST_F(SpriteBatchTest, EndWithoutRendererDropsTheQueueWithAnError) {
   log.clear();  // the manifest's own bad entries
   batch.begin(view);
