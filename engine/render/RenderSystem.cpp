@@ -32,6 +32,7 @@ RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSyste
                         (info.flags & SDL_RENDERER_ACCELERATED) == 0;
   batch_.setRectangleCopies(software);
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer(), world.log);
+  sprites_->setCacheFolder(def.spriteCacheFolder);
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
   if (!world_.service<ActiveComponents>())
