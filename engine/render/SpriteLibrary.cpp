@@ -26,7 +26,7 @@ namespace {
 constexpr int kGutter = 1;  // transparent pixels around each packed sprite: no bleeding when filtered
 // Threads that rasterise sprites at once, the calling one included.
 constexpr std::size_t kRasterThreads = 4;
-// What a cached sprite file holds: its ARGB pixels, row by row.
+// What a cached sprite file holds: its width and height, then its ARGB pixels row by row.
 constexpr std::string_view kCacheTag = "VLRARGB1";
 
 // Rows of sprites, tallest first: simple, and close to tight for sprites of similar heights.
