@@ -70,13 +70,9 @@ bool GameSession::open(const Options& options, std::string* error) {
 
   audio_ = std::make_unique<engine::AudioMixer>(world_, (fs::path(options.contentRoot) / "sounds").string());
   services_.push_back(world_.provide<engine::AudioMixer>(*audio_));
-  // A window plays sounds, so it keeps them in the user's cache folder unless told otherwise.
-  std::string cache = options.cacheFolder;
-#ifndef __EMSCRIPTEN__
-  // (A browser page has no disk to keep them on: its files live in memory.)
-  if (cache.empty() && options.audio) cache = engine::UserFolders::cache(world_.project.applicationId);
-#endif
-  if (!cache.empty()) audio_->library().setCacheDirectory((fs::path(cache) / "sounds").string());
+  cacheFolder_ = options.cacheFolder;
+  if (const std::string cache = cacheFolder(options.audio); !cache.empty())
+    audio_->library().setCacheDirectory((fs::path(cache) / "sounds").string());
   if (options.audio) audio_->open();
   settings_.load(folder);
   services_.push_back(world_.provide<PlayerSettings>(settings_));
@@ -87,6 +83,7 @@ bool GameSession::open(const Options& options, std::string* error) {
 bool GameSession::openGraphics(engine::Graphics::Options options, std::string* error) {
   animations_.reset();
   options.contentRoot = content_->root();
+  options.cacheFolder = cacheFolder(options.window);
   graphics_ = engine::Graphics::create(world_, options);
   if (!graphics_) {
     if (error) *error = std::string("cannot open the ") + (options.window ? "window" : "off-screen target");
@@ -102,6 +99,18 @@ bool GameSession::openGraphics(engine::Graphics::Options options, std::string* e
                                     [this] { return graphics_ && graphics_->target().isFullscreen(); }});
   settings_.applyTo(world_);
   return true;
+}
+
+std::string GameSession::cacheFolder(bool window) const {
+  if (!cacheFolder_.empty()) return cacheFolder_;
+#ifndef __EMSCRIPTEN__
+  // A window keeps what it made in the user's cache folder; headless runs (tests, scripts)
+  // keep nothing unless told where. (A browser page has no disk: its files live in memory.)
+  if (window) return engine::UserFolders::cache(world_.project.applicationId);
+#else
+  (void)window;
+#endif
+  return {};
 }
 
 void GameSession::openAnimationOnly() {

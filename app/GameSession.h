@@ -37,7 +37,8 @@ class GameSession {
     engine::Log::Severity echoLevel = engine::Log::Severity::Info;
     // Open the sound output (windowed runs); headless runs stay silent and deterministic.
     bool audio = false;
-    // Where synthesised sounds are kept between starts; empty: nowhere (made again each start).
+    // Where synthesised sounds and rasterised sprites are kept between starts; empty: the user's
+    // cache folder for a window, nowhere for headless runs (made again each start).
     std::string cacheFolder;
     // Open links in the system's browser (windowed runs); otherwise they are only recorded.
     bool openLinks = false;
@@ -101,6 +102,9 @@ class GameSession {
  private:
   // Shows or updates the save banner while the stored preferences cannot reach the disk.
   void showSaveProblem();
+  // The folder synthesised sounds and rasterised sprites are kept in: --cache, else the user's
+  // cache folder for a window, else none.
+  std::string cacheFolder(bool window) const;
   // Makes the advertising service the options ask for; false with *error set on a bad script.
   bool openAds(std::string* error);
 
@@ -130,6 +134,7 @@ class GameSession {
   // (destroyed with the world) never reach one that is gone.
   std::vector<engine::ServiceRegistration> services_;
   std::string playerControlsProblem_;
+  std::string cacheFolder_;
   // True once the save banner was made (it is looked up by name from then on).
   bool saveBanner_ = false;
 };

@@ -26,6 +26,7 @@
 #include "app/ContentCheckCommand.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "app/StartupReport.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/ExitSignal.h"
@@ -34,8 +35,8 @@ namespace {
 
 struct Args {
   bool headless = false, check = false, quiet = false, fullscreen = false, framesGiven = false, debugView = false,
-       autoplay = false;
-  std::string scene, prefs, input, dump, content, screenshot, cache, section, autoplayReport, ads;
+       autoplay = false, bareWindow = false;
+  std::string scene, prefs, input, dump, content, screenshot, cache, section, autoplayReport, ads, startupReport;
   long long screenshotEvery = 0;
   int width = 1280, height = 720;
   std::vector<std::string> presets;
@@ -112,7 +113,7 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
                "FILE  with --autoplay: write each game run and the soak samples (JSON) to FILE"),
       addValue(app, "--content", a.content, "DIR  content folder"),
       addValue(app, "--cache", a.cache,
-               "DIR  folder of sounds kept between starts (window default: the user's cache folder)"),
+               "DIR  folder of sounds and sprites kept between starts (window default: the user's cache folder)"),
       addValue(app, "--screenshot", a.screenshot,
                "FILE  save the last frame as PNG (with --screenshot-every: FILE-NNNNNN.png)"),
       addValue(app, "--screenshot-every", texts.screenshotEvery, "N  save every Nth frame"),
@@ -128,6 +129,12 @@ void describeArgs(CLI::App& app, Args& a, OptionTexts& texts, std::vector<CLI::O
   app.add_flag("--quiet", a.quiet, "echo only the log's errors");
   app.add_flag("--fullscreen", a.fullscreen, "start the window in desktop fullscreen");
   app.add_flag("--debug-view", a.debugView, "draw colliders, camera bounds, frame rate and object count (F3 toggles)");
+  // For the start-up bench (bench/app), so not in the help.
+  valued.push_back(addValue(app, "--startup-report", a.startupReport,
+                            "FILE  after the first frame, write the clock and resident memory to FILE")
+                       ->group(""));
+  app.add_flag("--bare-window", a.bareWindow, "open only a window with its renderer, show one frame and exit")
+      ->group("");
 }
 
 // Checks and converts what describeArgs read; throws naming the option.
@@ -338,6 +345,8 @@ class WindowedRun {
       if (engine::exitRequested() || (total_ >= 0 && frame_ >= total_)) return false;
       planScreenshot(args_, session_, frame_, total_);
       session_.frame(real);
+      if (frame_ == 0 && !args_.startupReport.empty() && !StartupReport::write(args_.startupReport))
+        session_.world().log.error("velorra: cannot write " + args_.startupReport);
       ++frame_;
       return true;
     });
@@ -405,6 +414,27 @@ void browserFrame(void* state) {
   emscripten_cancel_main_loop();
 }
 #endif
+
+// A window and its renderer as the game opens them, one frame shown, nothing else: what the
+// game's own memory is measured above.
+int runBareWindow(const Args& a) {
+  if (std::string reason = noWindowReason(); !reason.empty()) return failNoWindow(reason);
+#ifndef __EMSCRIPTEN__
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+#endif
+  engine::Log log;
+  log.echoLevel = engine::Log::Severity::Warning;
+  engine::RenderTargetDef def;
+  def.width = a.width;
+  def.height = a.height;
+  def.fullscreen = a.fullscreen;
+  std::unique_ptr<engine::RenderTarget> target = engine::RenderTarget::createWindow(log, def);
+  if (!target) return 1;
+  target->clear({0, 0, 0, 255});
+  target->present();
+  if (!a.startupReport.empty() && !StartupReport::write(a.startupReport)) return 1;
+  return 0;
+}
 
 // `owner` holds the session; in a browser the page keeps it (and the run) from here on.
 int runWindowed(const Args& a, std::unique_ptr<GameSession>& owner) {
@@ -476,6 +506,7 @@ int runHeadless(const Args& a, GameSession& session) {
     planScreenshot(a, session, f, a.frames);
     const auto frameStart = std::chrono::steady_clock::now();
     session.frame(a.dt);
+    if (f == 0 && !a.startupReport.empty() && !StartupReport::write(a.startupReport)) exitCode = 1;
     if (bot)
       report.afterFrame(session.world(),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
@@ -599,6 +630,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (a.bareWindow) return runBareWindow(a);
     return startAndRun(a, argv[0]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velorra: %s\n", e.what());

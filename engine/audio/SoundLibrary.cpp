@@ -6,15 +6,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/io/CacheFolder.h"
 #include "engine/io/RegularFile.h"
 
 namespace engine {
@@ -25,58 +22,8 @@ namespace {
 
 // Bumped whenever the synthesiser's output changes, so old cached samples are not reused.
 constexpr const char* kSynthVersion = "synth-1";
-constexpr char kCacheMagic[8] = {'V', 'L', 'R', 'P', 'C', 'M', '0', '1'};
-
-std::string cacheKey(const std::string& recipeText) {
-  // FNV-1a over the synthesiser's version and the recipe's text.
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&](const std::string& text) {
-    for (unsigned char c : text) {
-      h ^= c;
-      h *= 1099511628211ull;
-    }
-  };
-  mix(kSynthVersion);
-  mix(recipeText);
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  return hex;
-}
-
-// The cached samples of `frames` frames, or empty when the file is missing or not exactly that.
-std::vector<int16_t> readCached(const std::string& path, int64_t frames) {
-  std::vector<int16_t> out;
-  const std::size_t bytes = sizeof kCacheMagic + sizeof(int64_t) + static_cast<std::size_t>(frames) * 4;
-  std::string text;
-  if (RegularFile::read(path, bytes, &text, nullptr) != RegularFile::Result::Read || text.size() != bytes) return out;
-  int64_t stored = 0;
-  std::memcpy(&stored, text.data() + sizeof kCacheMagic, sizeof stored);
-  if (std::memcmp(text.data(), kCacheMagic, sizeof kCacheMagic) != 0 || stored != frames) return out;
-  out.resize(static_cast<std::size_t>(frames) * 2);
-  std::memcpy(out.data(), text.data() + sizeof kCacheMagic + sizeof stored, out.size() * sizeof(int16_t));
-  return out;
-}
-
-// Written to a file of its own and renamed into place, so a reader never sees half a file.
-void writeCached(const std::string& path, const std::vector<int16_t>& pcm) {
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    const int64_t frames = static_cast<int64_t>(pcm.size() / 2);
-    out.write(kCacheMagic, sizeof kCacheMagic);
-    out.write(reinterpret_cast<const char*>(&frames), sizeof frames);
-    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
-    if (!out.flush()) {
-      out.close();
-      std::remove(tmp.c_str());
-      return;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
-}
+// What a cached sound file holds: 16-bit stereo samples at the mixer's rate.
+constexpr std::string_view kCacheTag = "VLRPCM02";
 
 }  // namespace
 
@@ -109,7 +56,7 @@ void SoundLibrary::setPrefetch(bool on) {
     if (!clip.isPrepared()) queueForWorker(clip);
 }
 
-void SoundLibrary::setCacheDirectory(std::string folder) { cacheDirectory_ = std::move(folder); }
+void SoundLibrary::setCacheDirectory(std::string folder) { cache_ = CacheFolder(std::move(folder)); }
 
 void SoundLibrary::queueForWorker(const SoundClip& clip) {
 #ifdef __EMSCRIPTEN__
@@ -206,29 +153,28 @@ SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& n
     return {};
   }
   const int64_t frames = SoundSynth::frameCount(*recipe);
-  std::string cacheFile;
-  if (!cacheDirectory_.empty()) {
+  std::string cacheName;
+  if (cache_.isEnabled()) {
     std::string text;
     if (RegularFile::read(path, SoundRecipeParser::kMaxFileBytes, &text, nullptr) == RegularFile::Result::Read)
-      cacheFile = (fs::path(cacheDirectory_) / (cacheKey(text) + ".pcm")).string();
+      cacheName = CacheFolder::key({kSynthVersion, text}, ".pcm");
   }
   // A clip that cannot be made stays silent: it is cached like any other, so it is reported once.
-  auto make = [recipe, path, cacheFile, frames, stats = stats_]() -> std::vector<int16_t> {
-    if (!cacheFile.empty()) {
-      std::vector<int16_t> cached = readCached(cacheFile, frames);
-      if (!cached.empty()) {
+  auto make = [recipe, path, cache = cache_, cacheName, frames, stats = stats_]() -> std::vector<int16_t> {
+    const std::size_t bytes = static_cast<std::size_t>(frames) * 2 * sizeof(int16_t);
+    if (!cacheName.empty()) {
+      CacheFolder::Payload cached;
+      if (cache.read(cacheName, kCacheTag, bytes, &cached) && cached.size() == bytes) {
         ++stats->cacheReads;
-        return cached;
+        std::vector<int16_t> pcm(static_cast<std::size_t>(frames) * 2);
+        std::memcpy(pcm.data(), cached.data(), bytes);
+        return pcm;
       }
     }
     try {
       std::vector<int16_t> pcm = SoundSynth::render(*recipe);
       ++stats->synthesised;
-      if (!cacheFile.empty()) {
-        std::error_code ec;
-        fs::create_directories(fs::path(cacheFile).parent_path(), ec);
-        if (!ec) writeCached(cacheFile, pcm);
-      }
+      if (!cacheName.empty()) cache.write(cacheName, kCacheTag, pcm.data(), pcm.size() * sizeof(int16_t));
       return pcm;
     } catch (const std::exception& e) {
       stats->error("audio: " + path + ": cannot render the recipe: " + e.what());

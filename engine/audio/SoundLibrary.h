@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/io/CacheFolder.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ class SoundLibrary {
   };
 
   std::string directory_;
-  std::string cacheDirectory_;
+  CacheFolder cache_;
   Log& log_;
   std::shared_ptr<Stats> stats_;
   std::map<std::string, SoundClip> clips_;

@@ -25,6 +25,7 @@ std::unique_ptr<Graphics> Graphics::create(World& world, const Options& o) {
   g->fonts_ = std::make_unique<FontLibrary>(world.log, FontLibraryDef::forContent(o.contentRoot));
   RenderSystemDef def;
   if (!o.contentRoot.empty()) def.spriteManifest = o.contentRoot + "/sprites/sprites.json";
+  if (!o.cacheFolder.empty()) def.spriteCacheFolder = o.cacheFolder + "/sprites";
   g->renderer_ = std::make_unique<RenderSystem>(world, *g->target_, def);
   g->ui_ = std::make_unique<UiSystem>(*g->renderer_, *g->fonts_, def.spriteManifest);
   g->debug_ = std::make_unique<DebugView>(*g->renderer_, g->ui_->text());

@@ -26,6 +26,8 @@ class Graphics {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Velorra";
+    // Rasterised sprites are kept in its folder "sprites" between runs; empty: not kept.
+    std::string cacheFolder;
   };
 
   // Null (error logged on the world) when the target cannot be made.

@@ -5,7 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <zlib.h>
+
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace engine {
 
@@ -42,22 +47,69 @@ void PixelImage::set(int x, int y, uint32_t argb) {
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = argb;
 }
 
+namespace {
+
+void putBigEndian(std::string& out, uint32_t v) {
+  const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  out.append(bytes, 4);
+}
+
+// One chunk: length, type, data and the CRC-32 of type and data.
+void putChunk(std::string& out, const char* type, const std::string& data) {
+  putBigEndian(out, uint32_t(data.size()));
+  const std::size_t start = out.size();
+  out.append(type, 4);
+  out += data;
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + start), uInt(out.size() - start));
+  putBigEndian(out, uint32_t(crc));
+}
+
+}  // namespace
+
 bool PixelImage::savePng(const std::string& path, Log& log) const {
   if (isEmpty()) {
     log.error(path + ": cannot save an empty image");
     return false;
   }
-  // The surface borrows our pixels; IMG_SavePNG only reads them.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_, height_, 32,
-                                                            width_ * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    log.error(path + ": cannot wrap pixels: " + SDL_GetError());
+  // Encoded here over zlib at its fastest level: a run that saves a frame waits for it, and the
+  // image library's default level took some 45 ms for 1280x720. Rows are RGBA, unfiltered.
+  const std::size_t rowBytes = 1 + std::size_t(width_) * 4;
+  std::string raw(rowBytes * std::size_t(height_), '\0');
+  for (int y = 0; y < height_; ++y) {
+    char* row = raw.data() + std::size_t(y) * rowBytes + 1;
+    const uint32_t* from = &pixels_[std::size_t(y) * std::size_t(width_)];
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t p = from[x];
+      row[x * 4 + 0] = char(red(p));
+      row[x * 4 + 1] = char(green(p));
+      row[x * 4 + 2] = char(blue(p));
+      row[x * 4 + 3] = char(alpha(p));
+    }
+  }
+  std::string packed(compressBound(uLong(raw.size())), '\0');
+  uLongf packedSize = uLongf(packed.size());
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                uLong(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    log.error(path + ": cannot write PNG: the pixels do not compress");
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) log.error(path + ": cannot write PNG: " + IMG_GetError());
-  SDL_FreeSurface(surface);
-  return ok;
+  packed.resize(packedSize);
+
+  std::string header;
+  putBigEndian(header, uint32_t(width_));
+  putBigEndian(header, uint32_t(height_));
+  header += std::string{char(8), char(6), char(0), char(0), char(0)};  // 8 bits, RGBA, deflate, no filter, no interlace
+  std::string file("\x89PNG\r\n\x1a\n", 8);
+  putChunk(file, "IHDR", header);
+  putChunk(file, "IDAT", packed);
+  putChunk(file, "IEND", {});
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(file.data(), std::streamsize(file.size()));
+  if (!out.flush()) {
+    log.error(path + ": cannot write PNG: " + std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -33,6 +33,7 @@ RenderSystem::RenderSystem(World& world, RenderTarget& target, const RenderSyste
   software_ = software;
   batch_.setRectangleCopies(software);
   sprites_ = std::make_unique<SpriteLibrary>(target.renderer(), world.log);
+  sprites_->setCacheFolder(def.spriteCacheFolder);
   if (!def.spriteManifest.empty() && !sprites_->loadManifest(def.spriteManifest))
     world_.log.error("sprite manifest '" + def.spriteManifest + "' does not load");
   if (!world_.service<ActiveComponents>())

@@ -23,6 +23,8 @@ class Camera;
 struct RenderSystemDef {
   // The sprite manifest (content/sprites/sprites.json); empty: no sprites (placeholders).
   std::string spriteManifest;
+  // Where rasterised sprites are kept between runs; empty: nowhere (rasterised each start).
+  std::string spriteCacheFolder;
 };
 
 // Draws the world each frame over the whole output: every active sprite renderer, trail and

@@ -6,21 +6,28 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
 namespace {
 
 constexpr int kGutter = 1;  // transparent pixels around each packed sprite: no bleeding when filtered
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+// Threads that rasterise sprites at once, the calling one included.
+constexpr std::size_t kRasterThreads = 4;
+// What a cached sprite file holds: its width and height, then its ARGB pixels row by row.
+constexpr std::string_view kCacheTag = "VLRARGB1";
 
 // Rows of sprites, tallest first: simple, and close to tight for sprites of similar heights.
 struct ShelfPacker {
@@ -75,6 +82,31 @@ SDL_Rect visiblePart(SDL_Surface* surface) {
   x1 = std::min(surface->w - 1, x1 + kVisibleMargin);
   y1 = std::min(surface->h - 1, y1 + kVisibleMargin);
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Runs job(0) .. job(count - 1) on a few threads and returns when all are done.
+void runJobs(std::size_t count, const std::function<void(std::size_t)>& job) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) job(i);
+  };
+#ifndef __EMSCRIPTEN__
+  // The browser build has no threads: everything runs on the calling one.
+  const std::size_t threads =
+      std::min<std::size_t>({kRasterThreads, std::max(1u, std::thread::hardware_concurrency()), count});
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: the calling thread does the rest
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+#else
+  work();
+#endif
 }
 
 }  // namespace
@@ -163,7 +195,9 @@ bool SpriteLibrary::addEntry(const std::string& name, const std::string& path, f
   entry->sprite.name = name;
   entry->sprite.pivot = pivot;
   entry->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
-  if (!entry->svg.load(path)) {
+  // The drawing is parsed where it is rasterised (on the rasterising threads), or not at all
+  // when the disk cache holds its pixels.
+  if (!entry->svg.load(path, SvgRasterizer::Check::SizeOnly)) {
     reportError("sprite \"" + name + "\": " + entry->svg.error());
     makePlaceholder(*entry);
   }
@@ -192,10 +226,14 @@ void SpriteLibrary::makePlaceholder(Entry& entry) {
 
 void SpriteLibrary::rebuild() {
   ++generation_;
+  // The pixels of every sprite first, several at once (each job has its own surface), then the
+  // packing and the pages on this thread.
   struct Raster {
-    Entry* entry;
-    SurfacePtr pixels;
-    SDL_Rect visible;  // in the raster's own pixels
+    Entry* entry = nullptr;
+    glm::ivec2 size{0, 0};  // asked for; the drawing keeps its shape, so a side may be a pixel off
+    CachedPixels pixels;
+    std::string error;
+    SDL_Rect visible{0, 0, 0, 0};  // in the raster's own pixels
   };
   std::vector<Raster> rasters;
   for (auto& [name, entry] : entries_) {
@@ -210,17 +248,26 @@ void SpriteLibrary::rebuild() {
     const int w = std::clamp(int(std::lround(float(natural.x) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
     const int h = std::clamp(int(std::lround(float(natural.y) * pixelScale)), 1, SvgRasterizer::kMaxPixelSide);
     entry->sprite.size = glm::vec2(natural) / entry->pixelsPerUnit;
-    SurfacePtr pixels(entry->svg.rasterize(w, h, log_));
-    if (!pixels) {
-      makePlaceholder(*entry);
-      continue;
-    }
     entry->rasterScale = scale;
-    const SDL_Rect visible = visiblePart(pixels.get());
-    rasters.push_back({entry.get(), std::move(pixels), visible});
+    Raster raster;
+    raster.entry = entry.get();
+    raster.size = {w, h};
+    rasters.push_back(std::move(raster));
   }
+  runJobs(rasters.size(), [&](std::size_t i) {
+    Raster& r = rasters[i];
+    r.pixels = pixelsOf(*r.entry, r.size, &r.error);
+    if (r.pixels.surface) r.visible = visiblePart(r.pixels.surface.get());
+  });
+  // Reported here, in the sprites' order, whichever thread met them.
+  for (Raster& r : rasters) {
+    if (!r.error.empty()) log_.error(r.error);
+    if (!r.pixels.surface) makePlaceholder(*r.entry);
+  }
+  rasters.erase(std::remove_if(rasters.begin(), rasters.end(), [](const Raster& r) { return !r.pixels.surface; }),
+                rasters.end());
   std::stable_sort(rasters.begin(), rasters.end(),
-                   [](const Raster& a, const Raster& b) { return a.pixels->h > b.pixels->h; });
+                   [](const Raster& a, const Raster& b) { return a.pixels.surface->h > b.pixels.surface->h; });
 
   auto upload = [&](SDL_Surface* surface) {
     std::shared_ptr<Texture> texture = Texture::fromSurface(renderer_, surface, log_);
@@ -248,9 +295,11 @@ void SpriteLibrary::rebuild() {
   std::vector<SDL_Point> pageSizes;
   ShelfPacker packer{pageSide_};
   for (Raster& r : rasters) {
-    const int w = r.pixels->w + 2 * kGutter, h = r.pixels->h + 2 * kGutter;
+    SDL_Surface* pixels = r.pixels.surface.get();
+    const int w = pixels->w + 2 * kGutter, h = pixels->h + 2 * kGutter;
     if (w > pageSide_ || h > pageSide_) {
-      give(r, upload(r.pixels.get()), SDL_Rect{0, 0, r.pixels->w, r.pixels->h});
+      give(r, upload(pixels), SDL_Rect{0, 0, pixels->w, pixels->h});
+      r.pixels = {};
       continue;
     }
     SDL_Point at{0, 0};
@@ -260,7 +309,7 @@ void SpriteLibrary::rebuild() {
       pages.emplace_back();
       pageSizes.push_back({0, 0});
     }
-    pages.back().push_back({&r, SDL_Rect{at.x + kGutter, at.y + kGutter, r.pixels->w, r.pixels->h}});
+    pages.back().push_back({&r, SDL_Rect{at.x + kGutter, at.y + kGutter, pixels->w, pixels->h}});
     pageSizes.back() = {packer.usedWidth, packer.usedHeight()};
   }
   for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -268,13 +317,66 @@ void SpriteLibrary::rebuild() {
     if (!page) log_.error(std::string("sprites: cannot make an atlas page: ") + SDL_GetError());
     if (page) SDL_FillRect(page.get(), nullptr, 0);
     for (Placed& placed : pages[p]) {
-      SDL_SetSurfaceBlendMode(placed.raster->pixels.get(), SDL_BLENDMODE_NONE);
-      if (page) SDL_BlitSurface(placed.raster->pixels.get(), nullptr, page.get(), &placed.rect);
-      placed.raster->pixels.reset();  // its pixels are on the page now
+      SDL_Surface* pixels = placed.raster->pixels.surface.get();
+      SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+      if (page) SDL_BlitSurface(pixels, nullptr, page.get(), &placed.rect);
+      placed.raster->pixels = {};  // its pixels are on the page now
     }
     std::shared_ptr<Texture> texture = page ? upload(page.get()) : nullptr;
     for (Placed& placed : pages[p]) give(*placed.raster, texture, placed.rect);
   }
+#ifdef __GLIBC__
+  // The rasterising threads' heaps keep what they freed; the textures hold the pixels now.
+  malloc_trim(0);
+#endif
+}
+
+SpriteLibrary::CachedPixels SpriteLibrary::pixelsOf(const Entry& entry, glm::ivec2 size, std::string* error) {
+  CachedPixels out;
+  std::string name;
+  if (cache_.isEnabled()) {
+    name = CacheFolder::key(
+        {SvgRasterizer::version(), entry.svg.text(), std::to_string(size.x) + "x" + std::to_string(size.y)}, ".argb");
+    // Width and height (32 bits each), then the rows. The image library keeps the drawing's
+    // shape, so a side may be a pixel more or less than asked.
+    const glm::ivec2 largest = size + 1;
+    const std::size_t most = 8 + std::size_t(largest.x) * std::size_t(largest.y) * 4;
+    if (cache_.read(name, kCacheTag, most, &out.file) && out.file.size() >= 8) {
+      int32_t w = 0, h = 0;
+      std::memcpy(&w, out.file.data(), 4);
+      std::memcpy(&h, out.file.data() + 4, 4);
+      // Only read from (blitted to the page, or uploaded), never written.
+      void* pixels = const_cast<char*>(out.file.data() + 8);
+      if (w >= 1 && h >= 1 && w <= largest.x && h <= largest.y &&
+          out.file.size() == 8 + std::size_t(w) * std::size_t(h) * 4)
+        out.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
+      if (out.surface) {
+        ++stats_.cacheReads;
+        return out;
+      }
+    }
+    out = {};
+  }
+  SurfacePtr raster(entry.svg.rasterize(size.x, size.y, error));
+  if (!raster) return out;
+  ++stats_.rasterised;
+  // In the pages' format: the same pixels a blit to the page gives, and what the cache keeps.
+  out.surface.reset(SDL_ConvertSurfaceFormat(raster.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!out.surface) {
+    *error = entry.sprite.name + ": cannot convert its pixels: " + SDL_GetError();
+    return out;
+  }
+  if (name.empty()) return out;
+  SDL_Surface* s = out.surface.get();
+  std::string file(8 + std::size_t(s->w) * std::size_t(s->h) * 4, '\0');
+  const int32_t w = s->w, h = s->h;
+  std::memcpy(file.data(), &w, 4);
+  std::memcpy(file.data() + 4, &h, 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(file.data() + 8 + std::size_t(y) * std::size_t(w) * 4,
+                static_cast<const char*>(s->pixels) + std::ptrdiff_t(y) * s->pitch, std::size_t(w) * 4);
+  cache_.write(name, kCacheTag, file.data(), file.size());
+  return out;
 }
 
 std::size_t SpriteLibrary::textureCount() const {

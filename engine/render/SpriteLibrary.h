@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/io/CacheFolder.h"
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SvgRasterizer.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,6 +52,14 @@ class SpriteLibrary {
   // Counts the rasterisations: changes whenever the sprites' textures are made again.
   long generation() const { return generation_; }
 
+  // Keeps rasterised sprites in `folder` (made when needed), under a key of the SVG's text, the
+  // pixel size and the rasteriser's version, and reads them back from there; empty: no disk
+  // cache. Takes effect from the next rasterisation.
+  void setCacheFolder(std::string folder) { cache_ = CacheFolder(std::move(folder)); }
+  // Sprites rasterised, and read back from the disk cache, so far.
+  int rasterisedCount() const { return stats_.rasterised.load(); }
+  int cacheReadCount() const { return stats_.cacheReads.load(); }
+
  private:
   struct Entry {
     Sprite sprite;
@@ -64,6 +74,19 @@ class SpriteLibrary {
   // Rasterises every loaded SVG for the view scale and packs them into fresh pages.
   void rebuild();
   void makePlaceholder(Entry& entry);
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+  // A sprite's pixels in ARGB; read from the disk cache, the surface is over the mapped file.
+  struct CachedPixels {
+    CacheFolder::Payload file;
+    SurfacePtr surface;
+  };
+  // The pixels of `entry` rasterised at `size`: from the disk cache when it holds them, else
+  // rasterised (and kept there). No surface, and *error set, when the SVG does not rasterise.
+  // Runs on several threads at once.
+  CachedPixels pixelsOf(const Entry& entry, glm::ivec2 size, std::string* error);
 
   SDL_Renderer* renderer_;
   Log& log_;
@@ -74,6 +97,11 @@ class SpriteLibrary {
   std::set<std::string> reportedMissing_;
   int pageSide_ = 2048;
   long generation_ = 0;
+  CacheFolder cache_;
+  struct Stats {
+    std::atomic<int> rasterised{0};
+    std::atomic<int> cacheReads{0};
+  } stats_;
 };
 
 }  // namespace engine

@@ -75,7 +75,7 @@ std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
 
 }  // namespace
 
-bool SvgRasterizer::load(const std::string& path) {
+bool SvgRasterizer::load(const std::string& path, Check check) {
   // Sprites are a few KB; a larger file (or a FIFO or device in its place) is refused unread.
   constexpr std::size_t kMaxFileBytes = 16u << 20;
   std::string text, problem;
@@ -85,10 +85,10 @@ bool SvgRasterizer::load(const std::string& path) {
     error_ = path + ": cannot open SVG file" + (read == RegularFile::Result::Missing ? std::string() : ": " + problem);
     return false;
   }
-  return loadFromMemory(std::move(text), path);
+  return loadFromMemory(std::move(text), path, check);
 }
 
-bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name) {
+bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name, Check check) {
   data_ = std::move(data);
   name_ = name;
   error_.clear();
@@ -129,8 +129,12 @@ bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name) {
     error_ = message.str();
     return false;
   }
-  // A small rasterisation checks that the drawing itself parses.
   const glm::ivec2 declared{int(std::lround(*width)), int(std::lround(*height))};
+  if (check == Check::SizeOnly) {
+    naturalSize_ = declared;
+    return true;
+  }
+  // A small rasterisation checks that the drawing itself parses.
   SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), int(data_.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, std::min(declared.x, 8), std::min(declared.y, 8)) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -144,8 +148,15 @@ bool SvgRasterizer::loadFromMemory(std::string data, const std::string& name) {
 }
 
 SDL_Surface* SvgRasterizer::rasterize(int pixelWidth, int pixelHeight, Log& log) const {
+  std::string error;
+  SDL_Surface* surface = rasterize(pixelWidth, pixelHeight, &error);
+  if (!surface) log.error(error);
+  return surface;
+}
+
+SDL_Surface* SvgRasterizer::rasterize(int pixelWidth, int pixelHeight, std::string* error) const {
   if (!isLoaded()) {
-    log.error("SvgRasterizer: nothing loaded to rasterise");
+    *error = "SvgRasterizer: nothing loaded to rasterise";
     return nullptr;
   }
   // One side 0 keeps the aspect: work it out here so the limit holds for it too.
@@ -153,8 +164,8 @@ SDL_Surface* SvgRasterizer::rasterize(int pixelWidth, int pixelHeight, Log& log)
   if (width == 0 && height > 0) width = std::max(1.0, std::round(height * naturalSize_.x / naturalSize_.y));
   if (height == 0 && width > 0) height = std::max(1.0, std::round(width * naturalSize_.y / naturalSize_.x));
   if (!(width >= 1 && height >= 1 && width <= kMaxPixelSide && height <= kMaxPixelSide)) {
-    log.error(name_ + ": cannot rasterise at " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
-              ": each side must be 1 to " + std::to_string(kMaxPixelSide) + " pixels");
+    *error = name_ + ": cannot rasterise at " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
+             ": each side must be 1 to " + std::to_string(kMaxPixelSide) + " pixels";
     return nullptr;
   }
   pixelWidth = int(width);
@@ -163,10 +174,20 @@ SDL_Surface* SvgRasterizer::rasterize(int pixelWidth, int pixelHeight, Log& log)
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!surface) {
-    log.error(name_ + ": cannot rasterise at " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) + ": " +
-              IMG_GetError());
+    *error = name_ + ": cannot rasterise at " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) + ": " +
+             IMG_GetError();
   }
   return surface;
+}
+
+const std::string& SvgRasterizer::version() {
+  // Bumped whenever this code changes the pixels it makes.
+  static const std::string text = [] {
+    const SDL_version* image = IMG_Linked_Version();
+    return "svg-1 image-" + std::to_string(image->major) + "." + std::to_string(image->minor) + "." +
+           std::to_string(image->patch);
+  }();
+  return text;
 }
 
 }  // namespace engine

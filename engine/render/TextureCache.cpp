@@ -54,7 +54,7 @@ std::shared_ptr<Texture> TextureCache::loadSvg(const std::string& path, int pixe
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::shared_ptr<Texture> texture;
   SvgRasterizer svg;
-  if (!svg.load(path)) {
+  if (!svg.load(path, SvgRasterizer::Check::SizeOnly)) {  // rasterising reports a broken drawing
     log_.error(svg.error());
   } else if (SDL_Surface* surface = svg.rasterize(pixelWidth, pixelHeight, log_)) {
     texture = Texture::fromSurface(renderer_, surface, log_);

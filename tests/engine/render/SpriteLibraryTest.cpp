@@ -6,8 +6,12 @@
 
 #include <SDL_image.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace engine::test {
 namespace {
@@ -157,6 +161,113 @@ TEST_F(SpriteLibraryTest, SpritesShareAtlasPagesAndDrawInOneCall) {
   library.setViewScale(view.pixelsPerUnit() * 3.0f);
   EXPECT_EQ(red.texture, feet.texture);
   EXPECT_EQ(red.source.w, 150);
+}
+
+// Rasterised sprites kept on disk: a fresh folder per test.
+class SpriteCacheTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "velorra-sprite-cache-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    cache = root + "/sprites";
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+
+  std::unique_ptr<SpriteLibrary> open(const std::string& folder, float scale) {
+    auto library = std::make_unique<SpriteLibrary>(target->renderer(), log, scale);
+    library->setCacheFolder(folder);
+    EXPECT_TRUE(library->loadManifest(dataPath("sprites.json")));
+    return library;
+  }
+  // The three good sprites of the manifest drawn side by side.
+  PixelImage draw(SpriteLibrary& library) {
+    target->clear({0, 0, 0, 255});
+    SpriteBatch batch(log);
+    batch.begin(view);
+    SpriteInstance left, right;
+    left.position = {-2, 0};
+    right.position = {1.5f, 0};
+    batch.drawSprite(library.sprite("red"), left);
+    batch.drawSprite(library.sprite("quadrants"), {});
+    batch.drawSprite(library.sprite("feet"), right);
+    batch.end(target->renderer());
+    return frame();
+  }
+  std::vector<std::filesystem::path> files() const {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cache, ec)) out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::string root, cache;
+};
+
+TEST_F(SpriteCacheTest, ColdStartKeepsTheSpritesAndAWarmOneDrawsTheSameFromThem) {
+  const PixelImage uncached = draw(*open("", 50.0f));
+  auto cold = open(cache, 50.0f);
+  EXPECT_EQ(cold->rasterisedCount(), 3);
+  EXPECT_EQ(cold->cacheReadCount(), 0);
+  // "red" and "feet" are one file at two sizes: a file each.
+  EXPECT_EQ(files().size(), 3u);
+  EXPECT_EQ(draw(*cold).pixels(), uncached.pixels());
+
+  log.clear();
+  auto warm = open(cache, 50.0f);
+  EXPECT_EQ(warm->rasterisedCount(), 0);
+  EXPECT_EQ(warm->cacheReadCount(), 3);
+  EXPECT_EQ(draw(*warm).pixels(), uncached.pixels());
+  EXPECT_EQ(log.errors().size(), 2u) << "only the manifest's two bad sprites";
+}
+
+TEST_F(SpriteCacheTest, ADamagedFileIsMadeAgain) {
+  const PixelImage expected = draw(*open(cache, 50.0f));
+  const std::vector<std::filesystem::path> kept = files();
+  ASSERT_EQ(kept.size(), 3u);
+  std::filesystem::resize_file(kept[0], std::filesystem::file_size(kept[0]) / 2);
+  {
+    std::fstream f(kept[1], std::ios::in | std::ios::out | std::ios::binary);
+    f.put('X');  // not a sprite file any more
+  }
+  auto repaired = open(cache, 50.0f);
+  EXPECT_EQ(repaired->rasterisedCount(), 2);
+  EXPECT_EQ(repaired->cacheReadCount(), 1);
+  EXPECT_EQ(draw(*repaired).pixels(), expected.pixels());
+  EXPECT_EQ(open(cache, 50.0f)->cacheReadCount(), 3) << "written whole again";
+}
+
+TEST_F(SpriteCacheTest, AnotherPixelSizeOrAnotherDrawingIsAnotherFile) {
+  auto library = open(cache, 50.0f);
+  library->setViewScale(150.0f);
+  EXPECT_EQ(library->rasterisedCount(), 6);
+  EXPECT_EQ(files().size(), 6u);
+  library->setViewScale(50.0f);
+  EXPECT_EQ(library->cacheReadCount(), 3) << "the first size is still there";
+
+  // The same name and path with other contents is never drawn from the old pixels.
+  const std::string path = root + "/changing.svg";
+  for (const char* colour : {"#f00", "#00f"}) {
+    SCOPED_TRACE(colour);
+    {
+      std::ofstream out(path);
+      out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill=")"
+          << colour << R"("/></svg>)";
+    }
+    SpriteLibrary single(target->renderer(), log, 50.0f);
+    single.setCacheFolder(cache);
+    ASSERT_TRUE(single.addSvg("changing", path));
+    EXPECT_EQ(single.rasterisedCount(), 1);
+    target->clear({0, 0, 0, 255});
+    SpriteBatch batch(log);
+    batch.begin(view);
+    batch.drawSprite(single.sprite("changing"), {});
+    batch.end(target->renderer());
+    const uint32_t middle = frame().at(160, 90);
+    EXPECT_TRUE(std::string(colour) == "#f00" ? isRed(middle) : isBlue(middle));
+  }
 }
 
 std::string svgWith(const std::string& attributes) {
