@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
+#include "engine/core/Ref.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "game/pickups/Pickup.h"
 
@@ -64,18 +65,22 @@ class LevelPickups : public ::testing::Test {
 TEST_F(LevelPickups, EveryCarrierOpensOnALedge) {
   for (const char* templ : {"HeartDrop", "BombCrateDrop", "Gift", "GiftV"}) {
     SCOPED_TRACE(templ);
-    engine::SceneObject* delivery = spawn(templ, {0.f, 6.f});
-    ASSERT_NE(delivery, nullptr);
-    Pickup* pickup = delivery->getComponentInChildren<Pickup>();
-    ASSERT_NE(pickup, nullptr);
-    engine::SceneObject& item = pickup->object();
+    // Handles that go empty when the carrier removes itself or the pickup expires.
+    engine::Ref<engine::SceneObject> delivery;
+    delivery.reset(spawn(templ, {0.f, 6.f}));
+    ASSERT_NE(delivery.get(), nullptr);
+    engine::Ref<Pickup> pickup;
+    pickup.reset(delivery->getComponentInChildren<Pickup>());
+    ASSERT_NE(pickup.get(), nullptr);
     frames(8 * 60);
+    ASSERT_NE(pickup.get(), nullptr) << "expired before it landed";
     EXPECT_TRUE(pickup->isLanded());
+    engine::SceneObject& item = pickup->object();
     EXPECT_EQ(item.parent(), nullptr);
     EXPECT_GT(item.position().y, 2.75f);  // on the ledge's top, not fallen through to the ground
     EXPECT_LT(item.position().y, 3.6f);
     session.world().destroy(&item);
-    session.world().destroy(delivery);
+    if (engine::SceneObject* carrier = delivery.get()) session.world().destroy(carrier);
     frames(1);
   }
   EXPECT_EQ(session.world().log.errorCount(), 0u);
