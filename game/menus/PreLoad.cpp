@@ -20,7 +20,7 @@ void PreLoad::onFrame() {
   if (t < minLogoTime && fadeGroup) fadeGroup->alpha = std::clamp(1.f - t, 0.f, 1.f);
   if (t <= minLogoTime) return;
   // The fade-out: the start menu loads once it is complete, also with a minimum logo time of 0.
-  const float alpha = t - minLogoTime;
+  const float alpha = fadeOutTime > 0.f ? (t - minLogoTime) / fadeOutTime : 1.f;
   if (fadeGroup) fadeGroup->alpha = std::min(alpha, 1.f);
   if (alpha >= 1.f) {
     loading_ = true;
@@ -30,5 +30,8 @@ void PreLoad::onFrame() {
 }
 
 void PreLoad::describe(engine::TypeInfo<PreLoad>& t) {
-  t.name("PreLoad").field("minLogoTime", &PreLoad::minLogoTime).state("loadtime", &PreLoad::loadtime);
+  t.name("PreLoad")
+      .field("minLogoTime", &PreLoad::minLogoTime)
+      .field("fadeOutTime", &PreLoad::fadeOutTime, 0.f, 60.f)
+      .state("loadtime", &PreLoad::loadtime);
 }

@@ -5,11 +5,12 @@
 #include "engine/ui/CanvasGroup.h"
 
 // The logo scene: the first canvas group of the scene is an overlay that clears during the
-// first second, stays clear until `minLogoTime` seconds of game time, then builds up over one
-// second; once it is opaque the start menu loads.
+// first second, stays clear until `minLogoTime` seconds of game time, then builds up over
+// `fadeOutTime` seconds; once it is opaque the start menu loads.
 class PreLoad : public engine::Component {
  public:
   float minLogoTime = 0.f;
+  float fadeOutTime = 1.f;
 
   void onFirstFrame() override;
   void onFrame() override;

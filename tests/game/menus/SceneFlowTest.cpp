@@ -143,11 +143,11 @@ TEST_F(SceneFlow, PauseTwiceThenResumeRestoresTheScaleFromBefore) {
 // The logo scene: an overlay that clears, a logo time, a fade-out and then the start menu.
 class Preload : public MenuFixture {
  protected:
-  void start(float minLogoTime) {
+  void start(float minLogoTime, std::string moreFields = "") {
     scene("VLRStartMenu", R"J({"objects": [{"name": "MenuRoot"}]})J");
     scene("Logo",
           R"J({"objects": [{"name": "PreLoad", "components": [{"type": "PreLoad", "fields": {"minLogoTime": )J" +
-              std::to_string(minLogoTime) + R"J(}}]},
+              std::to_string(minLogoTime) + moreFields + R"J(}}]},
       {"name": "Overlay", "components": [{"type": "CanvasGroup"}]}]})J");
     load("Logo");
   }
@@ -172,6 +172,16 @@ TEST_F(Preload, TheOverlayClearsStaysClearAndBuildsUpAgain) {
   EXPECT_NEAR(alpha(), 0.5f, 0.03f);
   EXPECT_EQ(world.sceneName(), "Logo");
   frames(32);
+  EXPECT_EQ(world.sceneName(), "VLRStartMenu");
+  EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(Preload, AShorterFadeOutLoadsTheMenuWhenItIsComplete) {
+  start(1.f, R"J(, "fadeOutTime": 0.5)J");
+  frames(75);  // 1.25 s: half way out
+  EXPECT_NEAR(alpha(), 0.5f, 0.05f);
+  EXPECT_EQ(world.sceneName(), "Logo");
+  frames(17);
   EXPECT_EQ(world.sceneName(), "VLRStartMenu");
   EXPECT_EQ(errors(), 0u);
 }
