@@ -3,8 +3,8 @@
 // switching, the spawners filling the level). Each run plays the whole level in a fresh session
 // and times every frame (GameSession::frame, headless) and, through PhysicsWorld2D::timing, the
 // time inside b2World::Step less our contact listener and filter callbacks, summed per 10 s of
-// game time. The busiest window is the one with the slowest median frame after the first (the
-// scene's start-up: every object's first frame); its figures are the medians over the runs.
+// game time. The busiest window is the one with the most Box2D bodies at once (then the most live
+// objects), the same window in every run of a seed; its figures are the medians over the runs.
 // Usage: bench_level_physics [RUNS=5] [SEED=1]
 // Prints: one line per window (medians of the runs), then
 //   busiest from_s=T to_s=U runs=K
@@ -12,8 +12,9 @@
 //   box2d_ms=B    (Box2D's step time per frame, median of the runs; less the clock readings
 //                  that timing our callbacks adds inside the step, shown as clock_us)
 //   ratio=R       (frame / Box2D, median of the runs' ratios; every run's in `ratios=`)
+//   quietest frame_ms=F box2d_ms=B ratio=R  (the run with the fastest frame in the window)
 //   objects=O     (live scene objects at the end of the window)
-//   bodies=N      (Box2D bodies at the end of the window)
+//   bodies=N      (the most Box2D bodies at once in the window)
 //   callbacks=C clock_us=U  (our callbacks timed inside each step, and the time per frame of
 //                            one clock reading each, taken off box2d_ms)
 #include <algorithm>
@@ -95,10 +96,8 @@ std::vector<Window> playLevel(uint32_t seed) {
       w.box2dSeconds += physics.timing.box2dSeconds() - before.box2dSeconds();
       w.callbacks += physics.timing.callbacks - before.callbacks;
       w.steps += physics.timing.steps - before.steps;
-      if (frame % kWindow == kWindow - 1) {
-        w.objects = liveObjects(session);
-        w.bodies = physics.box2d().GetBodyCount();
-      }
+      w.bodies = std::max(w.bodies, static_cast<long>(physics.box2d().GetBodyCount()));
+      if (frame % kWindow == kWindow - 1) w.objects = liveObjects(session);
     }
     if (session.world().findWithTag("Player") == nullptr) {
       std::fprintf(stderr, "bench_level_physics: the hero did not live through the run\n");
@@ -147,13 +146,14 @@ int main(int argc, char** argv) {
   const double reading = clockReading();
   const auto box2dMs = [&](const Window& w) { return w.box2dMs(reading); };
   const auto ratioOf = [&](const Window& w) { return w.frameMs() / w.box2dMs(reading); };
-  std::size_t busiest = 1;
-  for (std::size_t i = 0; i < played.front().size(); ++i) {
-    const Window& first = played.front()[i];
+  const std::vector<Window>& first = played.front();
+  std::size_t busiest = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
     std::printf("window from_s=%zu frame_ms=%.4f box2d_ms=%.4f ratio=%.3f objects=%ld bodies=%ld\n", i * 10,
-                medianOf(played, i, frameMs), medianOf(played, i, box2dMs), medianOf(played, i, ratioOf), first.objects,
-                first.bodies);
-    if (i > 0 && medianOf(played, i, frameMs) > medianOf(played, busiest, frameMs)) busiest = i;
+                medianOf(played, i, frameMs), medianOf(played, i, box2dMs), medianOf(played, i, ratioOf),
+                first[i].objects, first[i].bodies);
+    const Window& b = first[busiest];
+    if (first[i].bodies > b.bodies || (first[i].bodies == b.bodies && first[i].objects > b.objects)) busiest = i;
   }
   std::string ratios;
   for (const auto& run : played) {
@@ -161,11 +161,17 @@ int main(int argc, char** argv) {
     std::snprintf(text, sizeof text, "%s%.3f", ratios.empty() ? "" : ",", ratioOf(run[busiest]));
     ratios += text;
   }
-  const Window& at = played.front()[busiest];
+  const Window& at = first[busiest];
   std::printf("busiest from_s=%zu to_s=%zu runs=%d\n", busiest * 10, busiest * 10 + 10, runs);
   std::printf("frame_ms=%.4f\n", medianOf(played, busiest, frameMs));
   std::printf("box2d_ms=%.4f\n", medianOf(played, busiest, box2dMs));
   std::printf("ratio=%.3f ratios=%s\n", medianOf(played, busiest, ratioOf), ratios.c_str());
+  // The least disturbed run (the fastest frame): on a loaded machine the medians carry the load.
+  const auto quietest = std::min_element(played.begin(), played.end(), [&](const auto& a, const auto& b) {
+    return a[busiest].frameMs() < b[busiest].frameMs();
+  });
+  std::printf("quietest frame_ms=%.4f box2d_ms=%.4f ratio=%.3f\n", (*quietest)[busiest].frameMs(),
+              box2dMs((*quietest)[busiest]), ratioOf((*quietest)[busiest]));
   std::printf("objects=%ld\n", at.objects);
   std::printf("bodies=%ld\n", at.bodies);
   std::printf("callbacks=%.1f clock_us=%.3f\n", double(at.callbacks) / double(at.steps),
