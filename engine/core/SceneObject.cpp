@@ -23,7 +23,16 @@ void SceneObject::setActive(bool active) {
   if (inScene_) world_->hierarchyActivationChanged(*this);
 }
 
-void SceneObject::touchTransform() { ++transformVersion_; }
+void SceneObject::touchTransform() {
+  ++transformVersion_;
+  forgetWorldMatrix();
+}
+
+void SceneObject::forgetWorldMatrix() {
+  if (!worldMatrixKept_) return;
+  worldMatrixKept_ = false;
+  for (const auto& child : children_) child->forgetWorldMatrix();
+}
 
 void SceneObject::setLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
@@ -38,10 +47,14 @@ void SceneObject::setLocalScale(const glm::vec3& s) {
   touchTransform();
 }
 
-glm::mat4 SceneObject::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_) * glm::toMat4(localRotation_) *
-                glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+const glm::mat4& SceneObject::localToWorld() const {
+  if (!worldMatrixKept_) {
+    const glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_) * glm::toMat4(localRotation_) *
+                        glm::scale(glm::mat4(1.f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorld() * m : m;
+    worldMatrixKept_ = true;
+  }
+  return worldMatrix_;
 }
 
 glm::vec3 SceneObject::transformPoint(const glm::vec3& local) const {
@@ -77,6 +90,7 @@ glm::vec3 SceneObject::up() const { return rotation() * glm::vec3(0.f, 1.f, 0.f)
 
 void SceneObject::attachChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
+  child->forgetWorldMatrix();
   children_.push_back(std::move(child));
 }
 
@@ -86,6 +100,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
       std::unique_ptr<SceneObject> out = std::move(*it);
       children_.erase(it);
       out->parent_ = nullptr;
+      out->forgetWorldMatrix();
       return out;
     }
   return nullptr;

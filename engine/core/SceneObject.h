@@ -72,7 +72,8 @@ class SceneObject {
   void setLocalEulerAngles(const glm::vec3& degrees);
   // Scale in the world (product of the local scales along the chain).
   glm::vec3 lossyScale() const;
-  glm::mat4 localToWorld() const;
+  // Kept until the transform of this object or of a parent changes.
+  const glm::mat4& localToWorld() const;
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 right() const;
   glm::vec3 up() const;
@@ -149,6 +150,9 @@ class SceneObject {
   friend class World;
   std::unique_ptr<SceneObject> detachChild(SceneObject* child);
   void touchTransform();
+  // Drops the kept localToWorld() of this object and its children. A kept matrix implies kept
+  // matrices all the way up, so the walk stops at an object that has none.
+  void forgetWorldMatrix();
 
   World* world_;
   std::shared_ptr<const void> life_;
@@ -159,6 +163,8 @@ class SceneObject {
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   uint64_t transformVersion_ = 0;
+  mutable glm::mat4 worldMatrix_{1.f};
+  mutable bool worldMatrixKept_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -10,9 +9,16 @@ namespace engine {
 class Subsystem;
 
 // The services registered with one world: one object per type, in registration order.
+// One address per service type, so a look-up compares pointers rather than type names (it runs
+// many times a frame).
+template <class T>
+struct ServiceKey {
+  static constexpr char id = 0;
+};
+
 struct ServiceTable {
   struct Entry {
-    std::type_index type;
+    const void* key;  // &ServiceKey<T>::id
     void* service;
     Subsystem* subsystem;  // the same object when it takes the frame calls, else nullptr
     uint64_t id;

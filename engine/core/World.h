@@ -55,14 +55,14 @@ class World {
     Subsystem* frameCalls = nullptr;
     if constexpr (std::is_base_of_v<Subsystem, T>) frameCalls = &object;
     uint64_t id = services_->nextId++;
-    services_->entries.push_back({std::type_index(typeid(T)), &object, frameCalls, id});
+    services_->entries.push_back({&ServiceKey<T>::id, &object, frameCalls, id});
     return ServiceRegistration(services_, id);
   }
   // The service of type T, or nullptr.
   template <class T>
   T* service() const {
     for (const ServiceTable::Entry& e : services_->entries)
-      if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.service);
+      if (e.key == &ServiceKey<T>::id) return static_cast<T*>(e.service);
     return nullptr;
   }
   // As service(), but raises MissingContent ("missing service 'T'") when there is none.

@@ -151,6 +151,28 @@ std::vector<RaycastHit2D> PhysicsQueries2D::linecastAll(const glm::vec2& from, c
   return hits;
 }
 
+bool PhysicsQueries2D::linecastHits(const glm::vec2& from, const glm::vec2& to, uint32_t mask) const {
+  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return false;
+  // A start point inside a collider is a hit, as in linecastAll (also for a segment of no length).
+  if (overlapPoint(from, mask)) return true;
+  if (glm::length(to - from) < 1e-6f) return false;
+  struct Cb final : b2RayCastCallback {
+    const PhysicsQueries2D* self;
+    uint32_t mask;
+    bool hit = false;
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
+      Collider2D* c = colliderOf(f);
+      if (!c || !self->passes(*c, mask)) return 1.f;
+      hit = true;
+      return 0.f;  // one is enough
+    }
+  } cb;
+  cb.self = this;
+  cb.mask = mask;
+  b2_->RayCast(&cb, toB2(from), toB2(to));
+  return cb.hit;
+}
+
 RaycastHit2D PhysicsQueries2D::linecast(const glm::vec2& from, const glm::vec2& to, uint32_t mask) const {
   std::vector<RaycastHit2D> all = linecastAll(from, to, mask);
   return all.empty() ? RaycastHit2D{} : all.front();

@@ -34,6 +34,9 @@ class PhysicsQueries2D {
   // Every collider crossed, nearest first (equal distances in registration order). A start
   // point inside a collider is a hit at fraction 0.
   std::vector<RaycastHit2D> linecastAll(const glm::vec2& from, const glm::vec2& to, uint32_t mask = ~0u) const;
+  // Whether the segment crosses or starts in any collider on a layer of `mask` (linecast finds
+  // one); stops at the first it finds, for per-frame checks that need no more.
+  bool linecastHits(const glm::vec2& from, const glm::vec2& to, uint32_t mask = ~0u) const;
   // Colliders containing `point`, in registration order. The first, or nullptr.
   Collider2D* overlapPoint(const glm::vec2& point, uint32_t mask = ~0u) const;
   std::vector<Collider2D*> overlapPointAll(const glm::vec2& point, uint32_t mask = ~0u) const;

@@ -1,6 +1,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -25,6 +26,27 @@ std::string shortNumber(float v) {
   return text;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Adds the time of a callback that Box2D makes from inside a timed step to `into`.
+class CallbackTimer {
+ public:
+  CallbackTimer(bool timing, PhysicsWorld2D::StepTiming& into) : into_(timing ? &into : nullptr) {
+    if (into_) start_ = Clock::now();
+  }
+  ~CallbackTimer() {
+    if (!into_) return;
+    into_->callbackSeconds += std::chrono::duration<double>(Clock::now() - start_).count();
+    ++into_->callbacks;
+  }
+  CallbackTimer(const CallbackTimer&) = delete;
+  CallbackTimer& operator=(const CallbackTimer&) = delete;
+
+ private:
+  PhysicsWorld2D::StepTiming* into_;
+  Clock::time_point start_;
+};
+
 b2Transform frameOf(const SceneObject& o) {
   glm::vec3 p = o.position();
   b2Transform xf;
@@ -48,6 +70,7 @@ class PhysicsWorld2D::Listener final : public b2ContactListener {
 
  private:
   void report(b2Contact* contact, bool begin) {
+    CallbackTimer timer(p_.timingStep_, p_.timing);
     if (p_.suppressEvents_) return;
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -78,6 +101,7 @@ class PhysicsWorld2D::Filter final : public b2ContactFilter {
  public:
   explicit Filter(PhysicsWorld2D& p) : p_(p) {}
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    CallbackTimer timer(p_.timingStep_, p_.timing);
     const Collider2D* a = colliderOf(fa);
     const Collider2D* b = colliderOf(fb);
     if (!a || !b) return true;
@@ -481,7 +505,16 @@ void PhysicsWorld2D::carryRiders() {
 void PhysicsWorld2D::physicsStep(float dt) {
   syncTransforms(dt);
   carryRiders();
-  b2_->Step(dt, velocityIterations, positionIterations);
+  if (timing.enabled) {
+    timingStep_ = true;
+    const Clock::time_point start = Clock::now();
+    b2_->Step(dt, velocityIterations, positionIterations);
+    timing.stepSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    timingStep_ = false;
+    ++timing.steps;
+  } else {
+    b2_->Step(dt, velocityIterations, positionIterations);
+  }
   // What the riders had of the platform's velocity goes again: their own stays theirs.
   for (const Carried& c : carried_) c.rider->SetLinearVelocity(c.rider->GetLinearVelocity() - toB2(c.velocity));
   carried_.clear();

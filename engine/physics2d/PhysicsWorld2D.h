@@ -62,6 +62,18 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
 
   int velocityIterations = 8;
   int positionIterations = 3;
+
+  // Where the steps' time goes, for benchmarks. Nothing is timed while `enabled` is false.
+  struct StepTiming {
+    bool enabled = false;
+    long steps = 0;
+    double stepSeconds = 0.0;      // inside b2World::Step, our callbacks from it included
+    double callbackSeconds = 0.0;  // in our contact listener and filter while Box2D steps
+    long callbacks = 0;            // how many of those calls were timed
+    // Box2D's own share of the steps: the time inside Step less our callbacks.
+    double box2dSeconds() const { return stepSeconds - callbackSeconds; }
+  };
+  StepTiming timing;
   void setGravity(const glm::vec2& g);
   glm::vec2 gravity() const;
 
@@ -144,6 +156,7 @@ class PhysicsWorld2D final : public Subsystem, public PhysicsQueries2D {
   std::set<std::string> reported_;
   uint64_t nextSerial_ = 1;
   bool suppressEvents_ = false;
+  bool timingStep_ = false;  // inside a timed b2World::Step
   ServiceRegistration registration_;
 };
 

@@ -22,8 +22,13 @@ void PlayerControl::onFrame() {
   auto& physics = world().require<engine::PhysicsWorld2D>();
   glm::vec2 from(object().position());
   glm::vec2 to(groundCheck->position());
-  grounded = static_cast<bool>(physics.linecast(from, to, physics.layerMask("Ground")));
-  Snaked = static_cast<bool>(physics.linecast(from, to, physics.layerMask("Snake")));
+  if (!masksRead_) {
+    groundMask_ = physics.layerMask("Ground");
+    snakeMask_ = physics.layerMask("Snake");
+    masksRead_ = true;
+  }
+  grounded = physics.linecastHits(from, to, groundMask_);
+  Snaked = physics.linecastHits(from, to, snakeMask_);
   if (world().require<engine::InputState>().getButtonDown("Jump") && grounded) JumpBool = true;
   // The effect is optional scene dressing.
   if (engine::SceneObject* effect = GroundPartical.get()) effect->setActive(grounded);

@@ -47,4 +47,7 @@ class PlayerControl : public engine::Component {
   bool grounded = false;
   bool Snaked = false;
   engine::Ref<engine::Animator> anim;
+  // The layer masks of the ground checks, looked up on the first frame that needs them.
+  bool masksRead_ = false;
+  uint32_t groundMask_ = 0, snakeMask_ = 0;
 };

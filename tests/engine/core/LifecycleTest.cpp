@@ -150,6 +150,34 @@ TEST_F(Lifecycle, TransformsFollowParents) {
   EXPECT_EQ(c->parent(), nullptr);
 }
 
+// World placements are kept between changes: each change of an object or of any parent, and
+// each re-parenting, shows in the next read of every object below it.
+TEST_F(Lifecycle, KeptWorldPlacementsFollowEveryChange) {
+  SceneObject* g = world.createObject("G");
+  SceneObject* p = world.createObject("P", g);
+  SceneObject* c = world.createObject("C", p);
+  SceneObject* other = world.createObject("Other");
+  other->setPosition({100, 0, 0});
+  c->setLocalPosition({1, 0, 0});
+  EXPECT_FLOAT_EQ(c->position().x, 1.f);
+  g->setPosition({10, 0, 0});
+  EXPECT_FLOAT_EQ(c->position().x, 11.f);
+  p->setLocalScale({3, 1, 1});
+  EXPECT_FLOAT_EQ(c->position().x, 13.f);
+  g->setEulerAngles({0, 0, 90});
+  EXPECT_NEAR(c->position().y, 3.f, 1e-5);
+  c->setParent(other, false);
+  EXPECT_FLOAT_EQ(c->position().x, 101.f);
+  EXPECT_FLOAT_EQ(c->localToWorld()[3].x, 101.f);
+  c->setParent(nullptr, false);
+  EXPECT_FLOAT_EQ(c->position().x, 1.f);
+  // An object that moves under a new parent takes the new parent's later moves along.
+  p->setParent(other, false);
+  EXPECT_FLOAT_EQ(p->position().x, 100.f);
+  other->setPosition({200, 0, 0});
+  EXPECT_FLOAT_EQ(p->position().x, 200.f);
+}
+
 TEST_F(Lifecycle, SurvivorsOutliveSceneLoadsButOthersDoNot) {
   // Scene loading itself is covered with content; here: objects kept on load are not destroyed
   // by unloading, through the same destroy path.

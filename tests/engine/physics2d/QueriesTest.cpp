@@ -4,6 +4,7 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 
 #include <glm/common.hpp>
+#include <limits>
 
 using Queries = PhysicsFixture;
 
@@ -30,6 +31,37 @@ TEST_F(Queries, LinecastFindsTheNearestColliderOnTheMaskedLayers) {
   // A segment of no length is a point test, not a failure.
   EXPECT_TRUE(physics->linecast({0, -0.2f}, {0, -0.2f}, groundMask));
   EXPECT_FALSE(physics->linecast({0, 3}, {0, 3}, groundMask));
+}
+
+// The early-out check agrees with the full cast on every kind of segment.
+TEST_F(Queries, LinecastHitsWhereLinecastFindsACollider) {
+  ground();  // top at y = 0, layer Ground
+  engine::SceneObject* trigger = make("Trigger", 5, 1);
+  box(trigger, {1, 1}, true);
+  on(trigger);
+  const uint32_t groundMask = physics->layerMask("Ground");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    glm::vec2 from, to;
+    uint32_t mask;
+    bool hits;
+  } cases[] = {
+      {"crosses the ground", {0, 5}, {0, -1}, groundMask, true},
+      {"stops short of it", {0, 5}, {0, 1}, groundMask, false},
+      {"starts inside it", {0, -0.2f}, {0, -0.4f}, groundMask, true},
+      {"no length, inside", {0, -0.2f}, {0, -0.2f}, groundMask, true},
+      {"no length, outside", {0, 3}, {0, 3}, groundMask, false},
+      {"another layer only", {0, 5}, {0, -1}, physics->layerMask("Snake"), false},
+      {"a trigger on the default layer", {3, 1}, {7, 1}, 1u, true},
+      {"not finite", {nan, 5}, {0, -1}, ~0u, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(physics->linecastHits(c.from, c.to, c.mask), c.hits) << c.what;
+    EXPECT_EQ(!physics->linecastAll(c.from, c.to, c.mask).empty(), c.hits) << c.what;
+  }
+  physics->queriesHitTriggers = false;
+  EXPECT_FALSE(physics->linecastHits({3, 1}, {7, 1}, 1u));
 }
 
 TEST_F(Queries, OverlapsReturnCollidersInRegistrationOrder) {
