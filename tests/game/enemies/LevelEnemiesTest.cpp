@@ -1,12 +1,11 @@
 // The enemies of the level as their real templates make them: what hurts whom, and how they
 // stand next to the hero.
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "../LevelLab.h"
 #include "app/GameSession.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "game/enemies/Enemy.h"
@@ -14,7 +13,6 @@
 #include "game/player/PlayerHealth.h"
 #include "game/progress/Score.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,36 +27,12 @@ constexpr const char* kLab = R"J({"objects": [
   {"template": "Hero", "name": "Hero", "position": [0, 0.6, 0]}
 ]})J";
 
-class LevelEnemies : public ::testing::Test {
+class LevelEnemies : public LevelLab {
  protected:
   void SetUp() override {
-    prefsDir = fs::temp_directory_path() / ("velorra-level-enemies-" + std::to_string(::getpid()));
-    fs::remove_all(prefsDir);
-    GameSession::Options o;
-    o.contentRoot = VELORRA_SOURCE_CONTENT;
-    o.prefsFolder = prefsDir.string();
-    o.echoLog = false;
-    std::string error;
-    ASSERT_TRUE(session.open(o, &error)) << error;
-    session.openAnimationOnly();
-    session.content().addSceneText("EnemyLab", kLab);
-    ASSERT_TRUE(session.start("EnemyLab"));
-    frames(1);
+    ASSERT_NO_FATAL_FAILURE(startLab("level-enemies", kLab));
     hero = session.world().findByName("Hero");
     ASSERT_NE(hero, nullptr);
-  }
-  void TearDown() override {
-    session.close();
-    fs::remove_all(prefsDir);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      session.frame(1.0 / 60.0);
-      session.input().beginFrame();
-    }
-  }
-  engine::SceneObject* spawn(const std::string& templ, glm::vec2 at) {
-    return session.world().spawn(engine::TemplateRef{templ}, {at.x, at.y, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
   }
   void fireRocketAt(const engine::SceneObject& target) {
     glm::vec3 at = target.position();
@@ -74,8 +48,6 @@ class LevelEnemies : public ::testing::Test {
   float health() const { return hero->requireComponent<PlayerHealth>().health; }
   int skulls() { return session.world().requireByName("Score").requireComponent<Score>().ScoreAdd; }
 
-  fs::path prefsDir;
-  GameSession session;
   engine::SceneObject* hero = nullptr;
 };
 

@@ -1,11 +1,11 @@
 // The deliveries of the level as their real templates make them, on the real ledges and ground.
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "../LevelLab.h"
 #include "app/GameSession.h"
 #include "engine/core/Ref.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -24,38 +24,9 @@ constexpr const char* kLab = R"J({"objects": [
   {"template": "Hero", "name": "Hero", "position": [-15, 0.6, 0]}
 ]})J";
 
-class LevelPickups : public ::testing::Test {
+class LevelPickups : public LevelLab {
  protected:
-  void SetUp() override {
-    prefsDir = fs::temp_directory_path() / ("velorra-level-pickups-" + std::to_string(::getpid()));
-    fs::remove_all(prefsDir);
-    GameSession::Options o;
-    o.contentRoot = VELORRA_SOURCE_CONTENT;
-    o.prefsFolder = prefsDir.string();
-    o.echoLog = false;
-    std::string error;
-    ASSERT_TRUE(session.open(o, &error)) << error;
-    session.openAnimationOnly();
-    session.content().addSceneText("PickupLab", kLab);
-    ASSERT_TRUE(session.start("PickupLab"));
-    frames(1);
-  }
-  void TearDown() override {
-    session.close();
-    fs::remove_all(prefsDir);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      session.frame(1.0 / 60.0);
-      session.input().beginFrame();
-    }
-  }
-  engine::SceneObject* spawn(const std::string& templ, glm::vec2 at) {
-    return session.world().spawn(engine::TemplateRef{templ}, {at.x, at.y, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
-  }
-
-  fs::path prefsDir;
-  GameSession session;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startLab("level-pickups", kLab)); }
 };
 
 }  // namespace
