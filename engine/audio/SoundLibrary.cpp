@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "engine/io/CacheFolder.h"
-#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -148,17 +147,15 @@ SoundClip SoundLibrary::loadUncached(const std::string& name) {
 SoundClip SoundLibrary::loadRecipe(const std::string& path, const std::string& name) {
   auto recipe = std::make_shared<SoundRecipe>();
   RecipeError error;
-  if (!SoundRecipeParser::parseFile(path, *recipe, error)) {
+  std::string text;
+  if (!SoundRecipeParser::parseFile(path, *recipe, error, &text)) {
     log_.error("audio: " + error.message());
     return {};
   }
   const int64_t frames = SoundSynth::frameCount(*recipe);
+  // Keyed by the very text that was parsed: one read of the file.
   std::string cacheName;
-  if (cache_.isEnabled()) {
-    std::string text;
-    if (RegularFile::read(path, SoundRecipeParser::kMaxFileBytes, &text, nullptr) == RegularFile::Result::Read)
-      cacheName = CacheFolder::key({kSynthVersion, text}, ".pcm");
-  }
+  if (cache_.isEnabled()) cacheName = CacheFolder::key({kSynthVersion, text}, ".pcm");
   // A clip that cannot be made stays silent: it is cached like any other, so it is reported once.
   auto make = [recipe, path, cache = cache_, cacheName, frames, stats = stats_]() -> std::vector<int16_t> {
     const std::size_t bytes = static_cast<std::size_t>(frames) * 2 * sizeof(int16_t);

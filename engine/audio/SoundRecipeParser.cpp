@@ -390,15 +390,16 @@ bool SoundRecipeParser::parse(std::string_view text, const std::string& file, So
   return parser.run(text);
 }
 
-bool SoundRecipeParser::parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error) {
+bool SoundRecipeParser::parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error, std::string* text) {
   // Recipes are a few hundred bytes; a larger file (or a FIFO or device) is refused unread.
-  std::string text, problem;
-  RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &text, &problem);
+  std::string own, problem;
+  std::string& readText = text ? *text : own;
+  RegularFile::Result read = RegularFile::read(path, kMaxFileBytes, &readText, &problem);
   if (read != RegularFile::Result::Read) {
     error = {path, 0, read == RegularFile::Result::Missing ? std::string("cannot open the file") : problem};
     return false;
   }
-  return parse(text, path, recipe, error);
+  return parse(readText, path, recipe, error);
 }
 
 }  // namespace engine

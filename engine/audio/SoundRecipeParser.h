@@ -31,8 +31,9 @@ class SoundRecipeParser {
   // fills `error` and leaves `recipe` unspecified.
   static bool parse(std::string_view text, const std::string& file, SoundRecipe& recipe, RecipeError& error);
 
-  // Reads and parses a recipe file; a missing file is an error with line 0.
-  static bool parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error);
+  // Reads and parses a recipe file; a missing file is an error with line 0. `text`, when given,
+  // receives the file's text as it was parsed (a cache key made from it matches the recipe).
+  static bool parseFile(const std::string& path, SoundRecipe& recipe, RecipeError& error, std::string* text = nullptr);
 };
 
 }  // namespace engine
